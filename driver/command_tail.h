@@ -1,0 +1,5 @@
+#pragma once
+#include <string>
+namespace kolvex {
+void setPlatformCommandTail(std::string tail);
+}

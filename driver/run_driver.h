@@ -1,0 +1,4 @@
+#pragma once
+namespace kolvex {
+[[noreturn]] void runDriver();
+}

@@ -1,0 +1,34 @@
+// The console layer: every text of a run is shown through these operations.
+// Bad arguments raise run error 5 and leave the state unchanged.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kolvex::screen {
+
+void start();
+void clear();
+void setColors(std::optional<std::int16_t> foreground, std::optional<std::int16_t> background,
+               std::optional<std::int16_t> border = std::nullopt);
+void printText(std::string_view text);
+void endLine();
+void printLine(std::string_view text);
+void setWindow(std::int16_t top, std::int16_t bottom);
+void resetWindow();
+void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column);
+void pause(std::int32_t seconds);
+void finish();
+std::string numberText(std::int16_t value);
+
+// Sends whatever output the layer still holds, so that raw writes to
+// standard output (a failure report) come after it.
+void flushOutput();
+
+// A line end written raw by a failure report: the cursor follows it
+// without the window scrolling.
+void followReportLineEnd();
+
+}  // namespace kolvex::screen
