@@ -9,6 +9,8 @@ namespace kolvex {
 std::uint8_t exitStatus();
 void setExitStatus(std::uint8_t status);
 
+// Closes all files, shows the key prompt where a report asks for it, hands
+// the terminal and every taken-over signal back and ends the process.
 [[noreturn]] void endProgram();
 
 }  // namespace kolvex

@@ -1,0 +1,25 @@
+// What a trimming run works on, derived once from the command tail.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kolvex {
+
+struct TrimRequest {
+  std::string inputName;
+  std::int16_t descColumn = 0;
+  std::string outputName;
+};
+
+// A help word, or a tail with no blank to split at.
+bool isHelpRequest(std::string_view tail);
+
+// Raises 5, 6, 13 or 14; the column is read before the output name.
+TrimRequest parseTrimRequest(std::string_view tail);
+
+// The input name up to its first "." followed by ".$$$"; raises 5 without a ".".
+std::string deriveOutputName(std::string_view inputName);
+
+}  // namespace kolvex

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/text_ops.h"
+#include "support/raised_run_error.h"
+
+namespace kolvex {
+namespace {
+
+using testing::raisedErrorNumber;
+
+TEST(TextOps, PiecesAndSearch) {
+  testing::ThrowingRunErrors throwing;
+  EXPECT_EQ(textLeft("README", 12), "README");
+  EXPECT_EQ(textLeft("README", 0), "");
+  EXPECT_EQ(textMid("README", 3, 2), "AD");
+  EXPECT_EQ(textMid("README", 7, 1), "");
+  EXPECT_EQ(textMid("README", 5, 32767), "ME");
+  EXPECT_EQ(textFind("A B", " "), 2);
+  EXPECT_EQ(textFind("AB", " "), 0);
+  EXPECT_EQ(textFind("", ""), 0);
+  EXPECT_EQ(textFind("AB", ""), 1);
+  EXPECT_EQ(textFind("A", "AB"), 0);
+  EXPECT_EQ(textTrimLeft("  \tA "), "\tA ");
+  EXPECT_EQ(textTrimRight(" A\t  "), " A\t");
+  EXPECT_EQ(textTrimRight("   "), "");
+  EXPECT_TRUE(textEqual("A", "A"));
+  EXPECT_FALSE(textEqual("A", "A "));
+}
+
+TEST(TextOps, Limits) {
+  EXPECT_EQ(raisedErrorNumber([] { textLeft("A", -1); }), 5);
+  EXPECT_EQ(raisedErrorNumber([] { textMid("A", 0, 1); }), 5);
+  EXPECT_EQ(raisedErrorNumber([] { textMid("A", 1, -1); }), 5);
+  const std::string longest(32767, 'x');
+  EXPECT_EQ(raisedErrorNumber([&] { textJoin(longest, ""); }), -1);
+  EXPECT_EQ(raisedErrorNumber([&] { textJoin(longest, "y"); }), 5);
+}
+
+}  // namespace
+}  // namespace kolvex

@@ -1,0 +1,129 @@
+#include "kolvex_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace kolvex::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string binaryPath() {
+  const char* path = std::getenv("KOLVEX_BINARY");
+  if (path == nullptr) throw std::runtime_error("KOLVEX_BINARY is not set");
+  return path;
+}
+
+void discardTerminalOutput(int master) {
+  char buffer[4096];
+  pollfd waiting{master, POLLIN, 0};
+  while (::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN) != 0) {
+    if (::read(master, buffer, sizeof buffer) <= 0) break;
+  }
+}
+
+}  // namespace
+
+std::string readFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::filesystem::path makeScratchDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kolvex-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+KolvexResult runKolvex(const KolvexRun& run) {
+  const std::filesystem::path outputCapture = run.workingDirectory / ".stdout";
+  const std::filesystem::path inputFeed = run.workingDirectory / ".stdin";
+  writeFileBytes(inputFeed, run.standardInput);
+
+  int master = -1;
+  std::string slaveName;
+  if (run.withTerminal) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    slaveName = ::ptsname(master);
+  }
+
+  std::vector<std::string> argumentStrings = {binaryPath()};
+  argumentStrings.insert(argumentStrings.end(), run.arguments.begin(), run.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : argumentStrings) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    if (run.withTerminal) {
+      const int slave = ::open(slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
+      if (slave < 0) ::_exit(120);
+      ::close(master);
+      ::close(slave);
+    }
+    const int in = ::open(inputFeed.c_str(), O_RDONLY);
+    const int out = ::open(outputCapture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    if (::chdir(run.workingDirectory.c_str()) != 0) ::_exit(121);
+    ::setenv("TERM", "xterm", 1);
+    for (const std::string& entry : run.extraEnvironment) ::putenv(::strdup(entry.c_str()));
+    ::execv(argv[0], argv.data());
+    ::_exit(122);
+  }
+
+  KolvexResult result;
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  int status = 0;
+  for (;;) {
+    const pid_t ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == child) break;
+    if (Clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      break;
+    }
+    if (master >= 0) {
+      discardTerminalOutput(master);
+      // Keys typed before the pause do not end it, so keep pressing one.
+      if (readFileBytes(outputCapture).find("(no postal address is published)") !=
+          std::string::npos) {
+        const char key = 'q';
+        if (::write(master, &key, 1) != 1) break;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (master >= 0) ::close(master);
+
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.termSignal = WTERMSIG(status);
+  result.standardOutput = readFileBytes(outputCapture);
+  std::filesystem::remove(outputCapture);
+  std::filesystem::remove(inputFeed);
+  return result;
+}
+
+}  // namespace kolvex::testing

@@ -1,0 +1,146 @@
+// The real binary on real files: what a sysop's run leaves on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "kolvex_process.h"
+
+namespace kolvex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string workedExample =
+    "NEWS0194.TXT    12345 01-15-94 January newsletter of the club\r\n"
+    "                               with the meeting dates for spring\r\n"
+    "A.ZIP             980 02-02-94 Small archive\r\n"
+    "README\r\n"
+    "\r\n";
+
+const std::string workedExampleTrimmed =
+    "NEWS0194.TXT  January newsletter of the club\r\n"
+    "                               with the meeting dates for spring\r\n"
+    "A.ZIP         Small archive\r\n"
+    "README  \r\n"
+    "  \r\n";
+
+class TrimmingRun : public ::testing::Test {
+ protected:
+  void SetUp() override { directory_ = makeScratchDirectory(); }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  KolvexResult run(std::vector<std::string> arguments, bool withTerminal = true) {
+    KolvexRun request;
+    request.arguments = std::move(arguments);
+    request.workingDirectory = directory_;
+    request.withTerminal = withTerminal;
+    return runKolvex(request);
+  }
+
+  fs::path directory_;
+};
+
+TEST_F(TrimmingRun, WorkedExampleByteForByte) {
+  writeFileBytes(directory_ / "FILES.BBS", workedExample);
+  const KolvexResult result = run({"files.bbs", "32"});
+  EXPECT_EQ(result.exitStatus, 0) << result.standardOutput;
+  EXPECT_EQ(readFileBytes(directory_ / "FILES.$$$"), workedExampleTrimmed);
+  EXPECT_EQ(readFileBytes(directory_ / "FILES.BBS"), workedExample);
+  // Each written line is echoed, in order, after the status lines.
+  const std::string& shown = result.standardOutput;
+  const std::size_t status = shown.find(" The New Filename I'm Creating: FILES.$$$\r\n");
+  ASSERT_NE(status, std::string::npos) << shown;
+  EXPECT_NE(shown.find(workedExampleTrimmed, status), std::string::npos) << shown;
+}
+
+TEST_F(TrimmingRun, FindsHostNamesWhateverTheirCase) {
+  fs::create_directories(directory_ / "area" / "accounting");
+  writeFileBytes(directory_ / "area" / "accounting" / "files.bbs", workedExample);
+  const KolvexResult result = run({"AREA\\ACCOUNTING\\FILES.BBS", "32"});
+  EXPECT_EQ(result.exitStatus, 0) << result.standardOutput;
+  EXPECT_EQ(readFileBytes(directory_ / "area" / "accounting" / "FILES.$$$"), workedExampleTrimmed);
+}
+
+TEST_F(TrimmingRun, ReplacesAnExistingOutput) {
+  writeFileBytes(directory_ / "FILES.BBS", workedExample);
+  writeFileBytes(directory_ / "FILES.$$$", std::string(5000, 'z'));
+  EXPECT_EQ(run({"FILES.BBS", "32"}).exitStatus, 0);
+  EXPECT_EQ(readFileBytes(directory_ / "FILES.$$$"), workedExampleTrimmed);
+}
+
+TEST_F(TrimmingRun, EmptyListGivesEmptyOutput) {
+  writeFileBytes(directory_ / "FILES.BBS", "");
+  writeFileBytes(directory_ / "FILES.$$$", "old content\r\n");
+  EXPECT_EQ(run({"FILES.BBS", "32"}).exitStatus, 0);
+  EXPECT_TRUE(fs::exists(directory_ / "FILES.$$$"));
+  EXPECT_EQ(readFileBytes(directory_ / "FILES.$$$"), "");
+}
+
+TEST_F(TrimmingRun, UsageTextForHelpAndMissingBlank) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"/?"}, {"-h"}, {"FILES.BBS"}, {"FILES.BBS\t32"}}) {
+    const KolvexResult result = run(arguments, false);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput.find("\r\nKOLVEX v0.01, "), 0u) << result.standardOutput;
+    EXPECT_NE(result.standardOutput.find("KOLVEX c:\\files\\accounting\\files.bbs 32\r\n"),
+              std::string::npos);
+  }
+  EXPECT_TRUE(fs::is_empty(directory_));
+}
+
+struct FailureCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string message;
+  bool outputExists;
+};
+
+class FailingRun : public TrimmingRun, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailingRun, ReportsEndsWith255AndLeavesTheInput) {
+  const FailureCase& c = GetParam();
+  writeFileBytes(directory_ / "FILES.BBS", workedExample);
+  writeFileBytes(directory_ / "X.$$$", workedExample);
+  const KolvexResult result = run(c.arguments, false);
+  EXPECT_EQ(result.exitStatus, 255);
+  EXPECT_NE(result.standardOutput.find("\r\n" + c.message), std::string::npos)
+      << result.standardOutput;
+  EXPECT_EQ(fs::exists(directory_ / "FILES.$$$"), c.outputExists);
+  EXPECT_EQ(readFileBytes(directory_ / "FILES.BBS"), workedExample);
+  EXPECT_EQ(readFileBytes(directory_ / "X.$$$"), workedExample);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailingRun,
+    ::testing::Values(
+        FailureCase{"MissingInput", {"NOSUCH.BBS", "32"}, "File not found", false},
+        FailureCase{"MissingDirectory", {"NODIR\\FILES.BBS", "32"}, "Path not found", false},
+        FailureCase{"NameWithoutDot", {"FILES", "32"}, "Illegal function call", false},
+        FailureCase{"ColumnTooLarge", {"FILES", "40000"}, "Overflow", false},
+        FailureCase{"TypeMismatch", {"FILES.BBS", "1.5%"}, "Type mismatch", false},
+        FailureCase{"OutputIsTheInput", {"X.$$$", "32"}, "File already open", false},
+        FailureCase{"ColumnBelowOne", {"FILES.BBS", "0"}, "Illegal function call", true},
+        FailureCase{"BadFileName", {"FI+ES.BBS", "32"}, "Bad file name", false},
+        FailureCase{"NoSuchDrive", {"Q:FILES.BBS", "32"}, "Device unavailable", false}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(TrimmingRun, ColumnBelowOneWritesNothing) {
+  writeFileBytes(directory_ / "FILES.BBS", workedExample);
+  EXPECT_EQ(run({"FILES.BBS", "-5"}, false).exitStatus, 255);
+  EXPECT_EQ(readFileBytes(directory_ / "FILES.$$$"), "");
+}
+
+TEST_F(TrimmingRun, ShippedExampleTrims) {
+  const fs::path example = fs::path(std::getenv("KOLVEX_SOURCE_DIR")) / "examples" / "FILES.BBS";
+  fs::copy_file(example, directory_ / "FILES.BBS");
+  const KolvexResult result = run({"FILES.BBS", "32"});
+  EXPECT_EQ(result.exitStatus, 0);
+  const std::string trimmed = readFileBytes(directory_ / "FILES.$$$");
+  EXPECT_NE(trimmed.find("PKZ204G.EXE   PKZIP v2.04g"), std::string::npos) << trimmed;
+  EXPECT_NE(trimmed.find("\r\n                               Compresses, extracts"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace kolvex::testing
