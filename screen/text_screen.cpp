@@ -58,5 +58,9 @@ std::string numberText(std::int16_t value) {
 
 void flushOutput() { sendPending(); }
 void followReportLineEnd() {}
+void interruptPause() {}
+void releaseTerminal() {}
+void retakeTerminal() {}
+bool outputRedirected() { return ::isatty(STDOUT_FILENO) == 0; }
 
 }  // namespace kolvex::screen

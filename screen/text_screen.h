@@ -31,4 +31,17 @@ void flushOutput();
 // without the window scrolling.
 void followReportLineEnd();
 
+// Ends a running pause at once. Safe to call from a signal handler; does
+// nothing while no pause runs.
+void interruptPause();
+
+// For job control: puts back what finish puts back (cursor shown, wrapping
+// on, whole-screen scrolling, plain attributes) while the layer stays alive;
+// retakeTerminal takes the terminal again and repaints the whole screen.
+void releaseTerminal();
+void retakeTerminal();
+
+// Standard output is not a terminal.
+bool outputRedirected();
+
 }  // namespace kolvex::screen
