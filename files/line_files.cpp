@@ -1,0 +1,150 @@
+#include "files/line_files.h"
+
+#include <cerrno>
+#include <new>
+#include <utility>
+
+#include "files/devices.h"
+#include "files/file_names.h"
+#include "files/host_errors.h"
+#include "files/host_file_system.h"
+#include "files/host_paths.h"
+#include "files/line_file.h"
+#include "runtime/run_error.h"
+
+namespace kolvex {
+namespace {
+
+// Indexed by file number; slot 0 is never used.
+std::array<std::unique_ptr<LineFile>, highestFileNumber + 1> openFiles;
+
+bool isOutOfRange(FileNumber number) {
+  return static_cast<std::uint16_t>(number) > static_cast<std::uint16_t>(highestFileNumber);
+}
+
+std::unique_ptr<LineFile> newLineFile(FileNumber number, LineFileMode mode) {
+  try {
+    auto file = std::make_unique<LineFile>();
+    file->number = number;
+    file->mode = mode;
+    return file;
+  } catch (const std::bad_alloc&) {
+    raiseRunError(errors::OutOfMemory);
+  }
+}
+
+void refuseIfAlreadyOpen(const std::string& fullName, LineFileMode mode) {
+  for (const auto& open : openFiles) {
+    if (!open || open->openedByDeviceName || open->fullName != fullName) continue;
+    if (mode == LineFileMode::Writing || open->mode == LineFileMode::Writing) {
+      raiseRunError(errors::FileAlreadyOpen);
+    }
+  }
+}
+
+[[noreturn]] void raiseOpeningFailure(HostStep step, LineFileMode mode, int hostError) {
+  raiseRunError(runErrorForHostError(step, mode, Channel::DiskFile, hostError));
+}
+
+int openHostFile(const HostLookup& where, LineFileMode mode) {
+  HostFileSystem& host = hostFileSystem();
+  if (mode == LineFileMode::Reading) {
+    const auto opened =
+        where.error != 0 ? HostResult<int>{-1, where.error} : host.openForReading(where.path);
+    if (opened.error != 0) raiseOpeningFailure(HostStep::OpenExisting, mode, opened.error);
+    return opened.value;
+  }
+  const auto opened =
+      where.error != 0 ? HostResult<int>{-1, where.error} : host.openForWriting(where.path);
+  if (opened.error == 0) return opened.value;
+  if (opened.error != ENOENT) raiseOpeningFailure(HostStep::OpenExisting, mode, opened.error);
+
+  const auto created = host.createFile(where.path);
+  if (created.error != 0) raiseOpeningFailure(HostStep::CreateFile, mode, created.error);
+  // The new file is opened afresh, just as an existing one is.
+  host.closeHandle(created.value);
+  const auto reopened = host.openForWriting(where.path);
+  if (reopened.error != 0) raiseOpeningFailure(HostStep::OpenCreated, mode, reopened.error);
+  return reopened.value;
+}
+
+// Decides by the kind of handle whether the file is a disk file or a
+// stream. A directory is refused as a file.
+void learnHandleKind(LineFile& file, HostStep openingStep) {
+  const auto kind = hostFileSystem().handleKind(file.handle);
+  int refusal = kind.error;
+  if (refusal == 0 && kind.value == HostFileKind::Directory) refusal = EISDIR;
+  if (refusal != 0) {
+    if (file.ownsHandle) hostFileSystem().closeHandle(file.handle);
+    raiseOpeningFailure(openingStep, file.mode, refusal);
+  }
+  file.isDevice = kind.value == HostFileKind::Stream;
+}
+
+}  // namespace
+
+LineFile* findOpenFile(FileNumber number) {
+  if (number <= 0 || isOutOfRange(number)) return nullptr;
+  return openFiles[static_cast<std::size_t>(number)].get();
+}
+
+int releaseFile(FileNumber number) {
+  std::unique_ptr<LineFile> file = std::move(openFiles[static_cast<std::size_t>(number)]);
+  if (!file || !file->ownsHandle) return 0;
+  return hostFileSystem().closeHandle(file->handle).error;
+}
+
+FileNumber nextFreeFileNumber() {
+  FileNumber number = 1;
+  while (number <= highestFileNumber && openFiles[static_cast<std::size_t>(number)]) ++number;
+  return number;
+}
+
+void openLineFile(std::string_view name, FileNumber number, LineFileMode mode) {
+  if (isOutOfRange(number)) raiseRunError(errors::BadFileNameOrNumber);
+  NormalisedName normalised = normaliseFileName(name);
+  if (number == 0) raiseRunError(errors::BadFileNameOrNumber);
+  if (findOpenFile(number) != nullptr) raiseRunError(errors::FileAlreadyOpen);
+
+  if (normalised.device) {
+    const DeviceName device = *normalised.device;
+    refuseUnservedDevice(device, mode);
+    std::unique_ptr<LineFile> file = newLineFile(number, mode);
+    const DeviceHandle opened = openDevice(device, mode);
+    file->handle = opened.handle;
+    file->ownsHandle = opened.owned;
+    file->openedByDeviceName = true;
+    learnHandleKind(*file, HostStep::OpenDevice);
+    openFiles[static_cast<std::size_t>(number)] = std::move(file);
+    return;
+  }
+
+  refuseIfAlreadyOpen(normalised.fullName, mode);
+  std::unique_ptr<LineFile> file = newLineFile(number, mode);
+  file->fullName = std::move(normalised.fullName);
+  file->handle = openHostFile(findHostPath(file->fullName), mode);
+  learnHandleKind(*file,
+                  mode == LineFileMode::Reading ? HostStep::OpenExisting : HostStep::OpenCreated);
+  file->pendingCut = mode == LineFileMode::Writing && !file->isDevice;
+  openFiles[static_cast<std::size_t>(number)] = std::move(file);
+}
+
+void closeAllFiles() {
+  for (FileNumber number = 1; number <= highestFileNumber; ++number) {
+    LineFile* file = findOpenFile(number);
+    if (file == nullptr) continue;
+    // Nothing is raised before the file has left the table: the close-all
+    // that follows the report then goes on with the files that are left.
+    const std::uint8_t writeOutFailure =
+        file->mode == LineFileMode::Writing ? writeOutBuffer(*file) : 0;
+    const Channel channel = file->channel();
+    const int closeError = releaseFile(number);
+    if (writeOutFailure != 0) raiseRunError(writeOutFailure);
+    if (closeError != 0) {
+      raiseRunError(
+          runErrorForHostError(HostStep::Close, LineFileMode::Writing, channel, closeError));
+    }
+  }
+}
+
+}  // namespace kolvex

@@ -1,0 +1,69 @@
+#include "files/devices.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "files/host_errors.h"
+#include "files/host_file_system.h"
+#include "runtime/run_error.h"
+
+namespace kolvex {
+namespace {
+
+bool serves(DeviceName device, LineFileMode mode) {
+  switch (device) {
+    case DeviceName::Kybd:
+      return mode == LineFileMode::Reading;
+    case DeviceName::Com1:
+    case DeviceName::Com2:
+      return true;
+    default:
+      return mode == LineFileMode::Writing;
+  }
+}
+
+std::string hostDevicePath(DeviceName device) {
+  switch (device) {
+    case DeviceName::Com1:
+      return "/dev/ttyS0";
+    case DeviceName::Com2:
+      return "/dev/ttyS1";
+    case DeviceName::Lpt1:
+      return "/dev/lp0";
+    case DeviceName::Lpt2:
+      return "/dev/lp1";
+    default:
+      return "/dev/lp2";
+  }
+}
+
+}  // namespace
+
+void refuseUnservedDevice(DeviceName device, LineFileMode mode) {
+  if (device == DeviceName::Pipe) raiseRunError(errors::FeatureRemoved);
+  if (!serves(device, mode)) raiseRunError(errors::BadFileMode);
+}
+
+DeviceHandle openDevice(DeviceName device, LineFileMode mode) {
+  switch (device) {
+    case DeviceName::Kybd:
+      return {STDIN_FILENO, false};
+    case DeviceName::Scrn:
+    case DeviceName::Cons:
+      return {STDOUT_FILENO, false};
+    default:
+      break;
+  }
+  const std::string path = hostDevicePath(device);
+  HostFileSystem& host = hostFileSystem();
+  const auto opened =
+      mode == LineFileMode::Reading ? host.openForReading(path) : host.openForWriting(path);
+  if (opened.error != 0) {
+    raiseRunError(
+        runErrorForHostError(HostStep::OpenDevice, mode, Channel::CharacterDevice, opened.error));
+  }
+  return {opened.value, true};
+}
+
+}  // namespace kolvex

@@ -1,0 +1,19 @@
+#include "files/host_file_system.h"
+
+namespace kolvex {
+namespace {
+HostFileSystem* fileSystemInUse = nullptr;
+}  // namespace
+
+HostFileSystem& hostFileSystem() {
+  if (fileSystemInUse == nullptr) fileSystemInUse = &posixFileSystem();
+  return *fileSystemInUse;
+}
+
+HostFileSystem& useHostFileSystem(HostFileSystem& replacement) {
+  HostFileSystem& previous = hostFileSystem();
+  fileSystemInUse = &replacement;
+  return previous;
+}
+
+}  // namespace kolvex

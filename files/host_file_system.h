@@ -1,0 +1,57 @@
+// Every operating-system call the line-file layer makes goes through this
+// one interface, so that tests can put a recording or failing file system
+// in place of the real one. Results carry the host's errno value; nothing
+// here raises a run error.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kolvex {
+
+// What a handle or a path is. Anything that is neither a regular file nor a
+// directory (character device, pipe, socket) is a stream: it cannot be cut
+// and is read a byte at a time.
+enum class HostFileKind { RegularFile, Directory, Stream };
+
+template <typename Value>
+struct HostResult {
+  Value value{};
+  int error = 0;  // errno value, 0 on success
+};
+
+class HostFileSystem {
+ public:
+  virtual ~HostFileSystem() = default;
+
+  // Opens an existing file; never creates one.
+  virtual HostResult<int> openForReading(const std::string& path) = 0;
+  virtual HostResult<int> openForWriting(const std::string& path) = 0;
+  // Makes the file when it is missing; an existing one keeps its content.
+  virtual HostResult<int> createFile(const std::string& path) = 0;
+  // value: bytes delivered, 0 at the physical end.
+  virtual HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) = 0;
+  // value: bytes stored, also when error is set; fewer than size with no
+  // error means the host would take no more.
+  virtual HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) = 0;
+  virtual HostResult<bool> cutToEmpty(int handle) = 0;
+  virtual HostResult<bool> closeHandle(int handle) = 0;
+  virtual HostResult<HostFileKind> handleKind(int handle) = 0;
+  // Follows symbolic links; ENOENT when nothing is there.
+  virtual HostResult<HostFileKind> pathKind(const std::string& path) = 0;
+  // Entry names without "." and "..", in the host's order.
+  virtual HostResult<std::vector<std::string>> listDirectory(const std::string& path) = 0;
+  virtual HostResult<std::string> currentDirectory() = 0;
+};
+
+// The file system the layer uses now; the POSIX one unless replaced.
+HostFileSystem& hostFileSystem();
+
+// Puts replacement in use and gives back the one it replaces. The caller
+// keeps ownership and must restore the previous one before replacement dies.
+HostFileSystem& useHostFileSystem(HostFileSystem& replacement);
+
+HostFileSystem& posixFileSystem();
+
+}  // namespace kolvex

@@ -1,0 +1,117 @@
+#include "files/host_paths.h"
+
+#include <cerrno>
+#include <optional>
+
+#include "files/file_names.h"
+#include "files/host_errors.h"
+#include "files/host_file_system.h"
+#include "runtime/run_error.h"
+
+namespace kolvex {
+namespace {
+
+char upperCase(char byte) {
+  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : byte;
+}
+
+bool equalIgnoringCase(std::string_view hostName, std::string_view component) {
+  if (hostName.size() != component.size()) return false;
+  for (std::size_t at = 0; at < hostName.size(); ++at) {
+    if (upperCase(hostName[at]) != upperCase(component[at])) return false;
+  }
+  return true;
+}
+
+std::string joinHostPath(const std::string& directory, std::string_view entry) {
+  std::string path = directory;
+  if (path.back() != '/') path += '/';
+  path += entry;
+  return path;
+}
+
+// Keeps the byte-wise smallest candidate of a tier.
+void keepSmallest(std::optional<std::string>& best, const std::string& candidate) {
+  if (!best || candidate < *best) best = candidate;
+}
+
+struct EntrySearch {
+  std::optional<std::string> entry;
+  int error = 0;
+};
+
+EntrySearch findEntry(const std::string& directory, std::string_view component) {
+  auto listing = hostFileSystem().listDirectory(directory);
+  if (listing.error != 0) return {std::nullopt, listing.error};
+  std::optional<std::string> caseInsensitive;
+  std::optional<std::string> byShortForm;
+  for (const std::string& name : listing.value) {
+    if (name == component) return {name, 0};
+    if (equalIgnoringCase(name, component)) {
+      keepSmallest(caseInsensitive, name);
+    } else if (!caseInsensitive) {
+      const auto shortForm = normaliseNameComponent(name);
+      if (shortForm && *shortForm == component) keepSmallest(byShortForm, name);
+    }
+  }
+  return {caseInsensitive ? caseInsensitive : byShortForm, 0};
+}
+
+[[noreturn]] void unknownCurrentDirectory(int hostError) {
+  raiseRunError(runErrorForHostError(HostStep::CurrentDirectory, LineFileMode::Reading,
+                                     Channel::DiskFile, hostError));
+}
+
+}  // namespace
+
+bool driveExists(char driveLetter) {
+  return driveLetter == currentDrive;
+}
+
+std::string dosCurrentDirectory() {
+  const auto working = hostFileSystem().currentDirectory();
+  if (working.error != 0 || working.value.empty() || working.value.front() != '/') {
+    unknownCurrentDirectory(working.error);
+  }
+  std::string result;
+  std::string_view rest = std::string_view(working.value).substr(1);
+  while (!rest.empty()) {
+    const std::size_t slashAt = rest.find('/');
+    const std::string_view hostComponent = rest.substr(0, slashAt);
+    rest.remove_prefix(slashAt == std::string_view::npos ? rest.size() : slashAt + 1);
+    if (hostComponent.empty()) continue;
+    const auto shortForm = normaliseNameComponent(hostComponent);
+    if (!shortForm || shortForm->empty()) unknownCurrentDirectory(0);
+    if (!result.empty()) result += '\\';
+    result += *shortForm;
+  }
+  return result;
+}
+
+HostLookup findHostPath(std::string_view normalisedName) {
+  // Past the drive and the root separator.
+  std::string_view rest = normalisedName.substr(3);
+  std::string directory = "/";
+  for (;;) {
+    const std::size_t separatorAt = rest.find_first_of("\\/");
+    const std::string_view component = rest.substr(0, separatorAt);
+    const bool isLast = separatorAt == std::string_view::npos;
+    if (isLast && component.empty()) return {directory, 0};
+
+    const EntrySearch search = component.empty() ? EntrySearch{} : findEntry(directory, component);
+    if (search.error != 0) return {directory, search.error};
+    if (isLast) {
+      if (!search.entry) return {joinHostPath(directory, component), ENOENT};
+      return {joinHostPath(directory, *search.entry), 0};
+    }
+    if (!search.entry) return {directory, ENOTDIR};
+    std::string next = joinHostPath(directory, *search.entry);
+    const auto kind = hostFileSystem().pathKind(next);
+    if (kind.error != 0 && kind.error != ENOENT && kind.error != ELOOP) return {next, kind.error};
+    if (kind.error != 0 || kind.value != HostFileKind::Directory) return {next, ENOTDIR};
+    directory = std::move(next);
+    rest.remove_prefix(separatorAt + 1);
+  }
+}
+
+}  // namespace kolvex

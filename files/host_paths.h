@@ -1,0 +1,48 @@
+// How the drive paths of normalised names map onto this host, which has no
+// drive letters and case-sensitive names.
+//
+// Drive C: is the host's root directory and the only drive; it is also the
+// current drive, and its current directory is the process's working
+// directory, each host component written in its 8.3 upper-case form.
+//
+// A normalised name is found one component at a time in the host's
+// directories. An entry matches a component when, in this order of tiers:
+//   1. its name is the component exactly;
+//   2. its name equals the component with a-z and A-Z taken as equal;
+//   3. only when no entry matches by tier 2: its own 8.3 form (the form a
+//      name given to the program takes) is the component, so that a host
+//      directory "accounting" is found as ACCOUNTI.NG.
+// The first tier that has a match decides; within a tier the byte-wise
+// smallest host name wins, so the same directory contents always give the
+// same file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kolvex {
+
+inline constexpr char currentDrive = 'C';
+
+bool driveExists(char driveLetter);
+
+// The current directory below the root, components separated by "\", empty
+// at the root. Raises 68 when the working directory is unknown or one of
+// its components has no 8.3 form.
+std::string dosCurrentDirectory();
+
+struct HostLookup {
+  // The host path found; when the last component is missing, the path a
+  // new file of that name gets (in the directory found).
+  std::string path;
+  // 0 when found; ENOENT when only the last component is missing; ENOTDIR
+  // when a directory of the path is missing or is no directory; another
+  // errno value when a directory could not be searched.
+  int error = 0;
+};
+
+// normalisedName as normaliseFileName gives it, drive C:. A name ending in
+// a separator denotes the directory itself.
+HostLookup findHostPath(std::string_view normalisedName);
+
+}  // namespace kolvex
