@@ -1,0 +1,148 @@
+// A real terminal emulator (libvterm) on the master side of a fresh
+// pseudo-terminal, with a program or a forked function on the slave side.
+// Everything the program writes is drained into the emulator, which answers
+// queries (cursor-position reports) the way a terminal does. Rows and
+// columns are 1-based throughout.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+
+namespace kolvex::testing {
+
+struct TerminalColor {
+  bool isDefault = true;  // the terminal's own default colour
+  bool isIndexed = false;
+  std::uint8_t index = 0;                     // palette index when isIndexed
+  std::uint8_t red = 0, green = 0, blue = 0;  // when neither default nor indexed
+
+  friend bool operator==(const TerminalColor&, const TerminalColor&) = default;
+};
+
+// A palette colour as a cell reports it after SGR 30-37 / 90-97 / 40-47.
+TerminalColor indexedColor(std::uint8_t index);
+TerminalColor rgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+struct TerminalCell {
+  // 0 for a cell nothing was ever written to (or one erased by the terminal
+  // itself); a written blank is 32.
+  char32_t codepoint = 0;
+  TerminalColor foreground;
+  TerminalColor background;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+};
+
+struct ExitResult {
+  bool signaled = false;
+  int code = 0;  // exit status, or the signal number when signaled
+};
+
+// The emulator alone, for feeding bytes straight from memory.
+class VirtualTerminal {
+ public:
+  VirtualTerminal(int rows, int columns);
+  ~VirtualTerminal();
+  VirtualTerminal(const VirtualTerminal&) = delete;
+  VirtualTerminal& operator=(const VirtualTerminal&) = delete;
+
+  void feed(std::string_view bytes);
+  // What the terminal itself would send back (answers to queries), taken.
+  std::string takeReplies();
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  TerminalCell cell(int row, int column) const;
+  // The row as UTF-8, every column, never-written cells as blanks.
+  std::string cellText(int row) const;
+  // All rows, each ended by '\n', for failure messages.
+  std::string screenText() const;
+  int cursorRow() const;
+  int cursorColumn() const;
+  bool cursorVisible() const { return cursorVisible_; }
+  int bellCount() const { return bells_; }
+  const std::string& title() const { return title_; }
+  std::size_t bytesFed() const { return bytesFed_; }
+
+ private:
+  struct Callbacks;
+  int rows_;
+  int columns_;
+  ::VTerm* vterm_;
+  std::string replies_;
+  bool cursorVisible_ = true;
+  int bells_ = 0;
+  std::string title_;
+  std::size_t bytesFed_ = 0;
+};
+
+struct PtyProgram {
+  std::vector<std::string> argv;  // argv[0] is looked up on PATH
+  // "NAME=value" sets, "NAME" alone unsets; the rest is inherited.
+  std::vector<std::string> environment;
+  std::string workingDirectory;  // empty: the current one
+};
+
+class PtyTerminal {
+ public:
+  PtyTerminal(int rows, int columns);
+  ~PtyTerminal();  // kills a child that is still running
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // Before start: shown by the terminal as if earlier output had left it
+  // there (pre-filled rows, the cursor's place).
+  void feed(std::string_view bytes) { terminal_.feed(bytes); }
+
+  void start(const PtyProgram& program);
+  // The child runs body in a fresh session with the pseudo-terminal as its
+  // controlling terminal and standard input, output and error, and exits
+  // with what it returns.
+  void startFunction(const std::function<int()>& body,
+                     const std::vector<std::string>& environment = {});
+
+  void sendKeys(std::string_view bytes);
+  // Drains the program's output into the terminal until done() holds or the
+  // time is up; answers whether done() held.
+  bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+  bool waitForText(int row, std::string_view text,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Drains until the child has ended and its output is all read.
+  std::optional<ExitResult> waitForExit(
+      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  pid_t childPid() const { return child_; }
+  const VirtualTerminal& terminal() const { return terminal_; }
+  TerminalCell cell(int row, int column) const { return terminal_.cell(row, column); }
+  std::string cellText(int row) const { return terminal_.cellText(row); }
+  std::string screenText() const { return terminal_.screenText(); }
+  int cursorRow() const { return terminal_.cursorRow(); }
+  int cursorColumn() const { return terminal_.cursorColumn(); }
+  bool cursorVisible() const { return terminal_.cursorVisible(); }
+  std::size_t bytesReceived() const { return terminal_.bytesFed(); }
+
+ private:
+  void launch(const std::function<void()>& inChild);
+  // One round of reading; false once the master has nothing more to give.
+  bool drainOnce(std::chrono::milliseconds wait);
+  void reapChild();
+
+  VirtualTerminal terminal_;
+  int masterFd_ = -1;
+  pid_t child_ = -1;
+  std::optional<ExitResult> exit_;
+  bool masterClosed_ = false;
+};
+
+}  // namespace kolvex::testing
