@@ -6,7 +6,9 @@ namespace kolvex {
 namespace {
 
 // Until the run-time frame installs its report, a failure can only stop.
-void abortOnRunError(RunError) { std::abort(); }
+void abortOnRunError(RunError) {
+  std::abort();
+}
 
 RunErrorHandler currentHandler = abortOnRunError;
 

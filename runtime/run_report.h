@@ -1,11 +1,14 @@
-// What a raised failure shows and does before the program ends.
+// What a raised failure and the break key show before the program ends.
 #pragma once
 
 #include "runtime/run_error.h"
 
 namespace kolvex {
 
-// Installed as the run-error handler while the driver runs; never returns.
-void reportRunError(RunError error);
+// Installed as the run-error handler from the start; never returns.
+[[noreturn]] void reportRunError(RunError error);
+
+// "*Break*" at the cursor, then the end; the statement check calls it.
+[[noreturn]] void reportBreak();
 
 }  // namespace kolvex

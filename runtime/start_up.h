@@ -1,5 +1,5 @@
-// The frame around the driver: adopts the console, installs the failure
-// report, runs the driver once.
+// The frame around the driver: installs the failure report, adopts the
+// console and the keys, runs the driver once.
 #pragma once
 
 #include <string>

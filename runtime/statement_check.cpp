@@ -1,12 +1,40 @@
 #include "runtime/statement_check.h"
 
+#include "runtime/end_program.h"
+#include "runtime/job_control.h"
+#include "runtime/run_report.h"
+#include "runtime/run_signals.h"
+
 namespace kolvex {
 namespace {
+
 StatementPoint latestPoint;
+
+// The printer echo is left out, so no key asks to toggle it. Suspending
+// needs no step here either: the stop key holds the output in the terminal
+// itself (see terminal_modes.cpp), so the program waits at its next screen
+// output, not in this check.
+void actOnRunEvents() {
+  for (;;) {
+    if (takeJobStopRequest()) {
+      stopForJobControl();
+      continue;
+    }
+    if (terminateRequest() != 0) endProgram();
+    if (takeBreakRequest()) reportBreak();
+    return;
+  }
+}
+
 }  // namespace
 
-void statementCheck(StatementPoint point) { latestPoint = point; }
+void statementCheck(StatementPoint point) {
+  latestPoint = point;
+  if (runEventPending()) actOnRunEvents();
+}
 
-StatementPoint currentStatementPoint() { return latestPoint; }
+StatementPoint currentStatementPoint() {
+  return latestPoint;
+}
 
 }  // namespace kolvex

@@ -12,6 +12,9 @@ struct StatementPoint {
   std::uint16_t offset = 0;
 };
 
+// Acts on the keys and signals recorded since the last check: a stop for
+// job control, a request to terminate, the break. With nothing recorded it
+// costs a few flag tests and no system call.
 void statementCheck(StatementPoint point);
 
 // The point recorded by the latest check.

@@ -1,0 +1,15 @@
+// Reports reach the terminal as plain bytes on standard output, past the
+// text-screen layer, whose cursor only follows their line ends.
+#pragma once
+
+#include <string_view>
+
+namespace kolvex {
+
+// Failures of this output are not noticed: there is nowhere left to tell.
+void writeConsoleText(std::string_view text);
+
+// CR LF, then the text screen's cursor moves as a report's line end moves it.
+void reportLineEnd();
+
+}  // namespace kolvex

@@ -1,0 +1,20 @@
+// Runs a piece of the run-time frame in a child process, since every way
+// out of it ends the process. The child has no controlling terminal, reads
+// an empty standard input and writes its standard output into a pipe.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kolvex::testing {
+
+struct ChildOutcome {
+  std::string output;
+  int exitStatus = -1;  // -1 when a signal ended the child
+  int endingSignal = 0;
+};
+
+// body is not expected to return; a child whose body returns exits with 99.
+ChildOutcome runInChild(const std::function<void()>& body);
+
+}  // namespace kolvex::testing
