@@ -1,0 +1,88 @@
+#include "line_file_fixture.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace kolvex::testing {
+
+std::string nameFromDescription(std::string_view description) {
+  std::string name;
+  bool startWord = true;
+  for (const char byte : description) {
+    const bool letterOrDigit = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                               (byte >= '0' && byte <= '9');
+    if (!letterOrDigit) {
+      startWord = true;
+      continue;
+    }
+    name += startWord && byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : byte;
+    startWord = false;
+  }
+  return name;
+}
+
+LineFileTest::LineFileTest() : previousDirectory_(std::filesystem::current_path()) {
+  // A short name of letters and digits has an 8.3 form of its own, so the
+  // relative names of a test find their way back into this directory.
+  std::string pattern = "/tmp/kvXXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  directory = pattern;
+  std::filesystem::current_path(directory);
+}
+
+LineFileTest::~LineFileTest() {
+  std::filesystem::current_path(previousDirectory_);
+  std::error_code ignored;
+  std::filesystem::remove_all(directory, ignored);
+}
+
+void LineFileTest::TearDown() {
+  host.faults.clear();
+  host.handlesAreStreams = false;
+  // A failing close releases its file, so this ends with none open.
+  for (int attempt = 0; attempt <= 255; ++attempt) {
+    try {
+      closeAllFiles();
+      return;
+    } catch (const RaisedRunError&) {
+    }
+  }
+}
+
+void LineFileTest::writeHostFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string LineFileTest::hostFileContent(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> LineFileTest::readAllLines(std::string_view name) {
+  openLineFile(name, 1, LineFileMode::Reading);
+  std::vector<std::string> lines;
+  std::string line;
+  for (;;) {
+    const int atEnd = atEndOfFile(1);
+    EXPECT_TRUE(atEnd == 0 || atEnd == -1) << atEnd;
+    if (atEnd != 0) break;
+    readLine(1, line);
+    lines.push_back(line);
+  }
+  closeAllFiles();
+  return lines;
+}
+
+void LineFileTest::writeAllLines(std::string_view name, const std::vector<std::string>& lines) {
+  openLineFile(name, 1, LineFileMode::Writing);
+  for (const std::string& line : lines) writeLine(1, line);
+  closeAllFiles();
+}
+
+}  // namespace kolvex::testing

@@ -1,0 +1,53 @@
+// Each test runs in a fresh directory of its own, made the working
+// directory, with run errors raised as exceptions and every host call
+// going through a recording file system.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/line_files.h"
+#include "recording_file_system.h"
+#include "support/raised_run_error.h"
+
+namespace kolvex::testing {
+
+// A test name made of the case's description, for table-driven cases.
+std::string nameFromDescription(std::string_view description);
+
+struct DescriptionName {
+  template <typename ParamInfo>
+  std::string operator()(const ParamInfo& param) const {
+    return nameFromDescription(param.param.description) + "_" + std::to_string(param.index);
+  }
+};
+
+class LineFileTest : public ::testing::Test {
+ protected:
+  LineFileTest();
+  ~LineFileTest() override;
+  void TearDown() override;
+
+  static void writeHostFile(const std::filesystem::path& path, std::string_view bytes);
+  static std::string hostFileContent(const std::filesystem::path& path);
+
+  // Opens the file for reading under number 1 and reads it as the trimming
+  // pass does, with the end test before every line; closes it afterwards.
+  static std::vector<std::string> readAllLines(std::string_view name);
+
+  // Opens the file for writing under number 1, writes the lines and closes it.
+  static void writeAllLines(std::string_view name, const std::vector<std::string>& lines);
+
+  ThrowingRunErrors throwing;
+  RecordingFileSystem host;
+  std::filesystem::path directory;
+
+ private:
+  std::filesystem::path previousDirectory_;
+};
+
+}  // namespace kolvex::testing

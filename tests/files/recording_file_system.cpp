@@ -1,0 +1,117 @@
+#include "recording_file_system.h"
+
+#include <algorithm>
+
+namespace kolvex::testing {
+
+RecordingFileSystem::RecordingFileSystem()
+    : previous_(useHostFileSystem(*this)), real_(posixFileSystem()) {}
+
+RecordingFileSystem::~RecordingFileSystem() {
+  useHostFileSystem(previous_);
+}
+
+std::vector<HostCall> RecordingFileSystem::callsOf(std::string_view operation) const {
+  std::vector<HostCall> found;
+  std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
+               [&](const HostCall& call) { return call.operation == operation; });
+  return found;
+}
+
+std::vector<std::size_t> RecordingFileSystem::sizesOf(std::string_view operation) const {
+  std::vector<std::size_t> sizes;
+  for (const HostCall& call : callsOf(operation)) sizes.push_back(call.size);
+  return sizes;
+}
+
+const InjectedFault* RecordingFileSystem::record(HostCall call) {
+  const std::string operation = call.operation;
+  calls.push_back(std::move(call));
+  const auto callNumber = static_cast<int>(callsOf(operation).size());
+  for (const InjectedFault& fault : faults) {
+    if (fault.operation == operation && (fault.onCall == 0 || fault.onCall == callNumber)) {
+      return &fault;
+    }
+  }
+  return nullptr;
+}
+
+std::string RecordingFileSystem::realPath(const std::string& path) const {
+  const auto redirected = redirectedPaths.find(path);
+  return redirected == redirectedPaths.end() ? path : redirected->second;
+}
+
+HostResult<int> RecordingFileSystem::openForReading(const std::string& path) {
+  if (const InjectedFault* fault = record({"openForReading", path, 0, {}})) {
+    return {-1, fault->error};
+  }
+  return real_.openForReading(realPath(path));
+}
+
+HostResult<int> RecordingFileSystem::openForWriting(const std::string& path) {
+  if (const InjectedFault* fault = record({"openForWriting", path, 0, {}})) {
+    return {-1, fault->error};
+  }
+  return real_.openForWriting(realPath(path));
+}
+
+HostResult<int> RecordingFileSystem::createFile(const std::string& path) {
+  if (const InjectedFault* fault = record({"createFile", path, 0, {}})) return {-1, fault->error};
+  return real_.createFile(realPath(path));
+}
+
+HostResult<std::size_t> RecordingFileSystem::readBytes(int handle, char* into, std::size_t size) {
+  if (const InjectedFault* fault = record({"readBytes", {}, size, {}})) return {0, fault->error};
+  return real_.readBytes(handle, into, size);
+}
+
+HostResult<std::size_t> RecordingFileSystem::writeBytes(int handle, const char* from,
+                                                        std::size_t size) {
+  if (const InjectedFault* fault = record({"writeBytes", {}, size, std::string(from, size)})) {
+    const auto stored = real_.writeBytes(handle, from, std::min(size, fault->storeAtMost));
+    return {stored.value, fault->error};
+  }
+  return real_.writeBytes(handle, from, size);
+}
+
+HostResult<bool> RecordingFileSystem::cutToEmpty(int handle) {
+  if (const InjectedFault* fault = record({"cutToEmpty", {}, 0, {}})) return {false, fault->error};
+  return real_.cutToEmpty(handle);
+}
+
+HostResult<bool> RecordingFileSystem::closeHandle(int handle) {
+  const InjectedFault* fault = record({"closeHandle", {}, 0, {}});
+  // The handle is released either way, as a host does.
+  const auto closed = real_.closeHandle(handle);
+  if (fault != nullptr) return {false, fault->error};
+  return closed;
+}
+
+HostResult<HostFileKind> RecordingFileSystem::handleKind(int handle) {
+  auto kind = real_.handleKind(handle);
+  if (handlesAreStreams && kind.value == HostFileKind::RegularFile) {
+    kind.value = HostFileKind::Stream;
+  }
+  return kind;
+}
+
+HostResult<HostFileKind> RecordingFileSystem::pathKind(const std::string& path) {
+  return real_.pathKind(path);
+}
+
+HostResult<std::vector<std::string>> RecordingFileSystem::listDirectory(const std::string& path) {
+  if (const InjectedFault* fault = record({"listDirectory", path, 0, {}})) {
+    return {{}, fault->error};
+  }
+  return real_.listDirectory(path);
+}
+
+HostResult<std::string> RecordingFileSystem::currentDirectory() {
+  if (const InjectedFault* fault = record({"currentDirectory", {}, 0, {}})) {
+    return {{}, fault->error};
+  }
+  if (workingDirectory) return {*workingDirectory, 0};
+  return real_.currentDirectory();
+}
+
+}  // namespace kolvex::testing
