@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,15 @@ struct DescriptionName {
     return nameFromDescription(param.param.description) + "_" + std::to_string(param.index);
   }
 };
+
+// Failure messages show a case by its description.
+template <typename Case>
+requires requires(const Case& c) {
+  c.description;
+}
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.description;
+}
 
 class LineFileTest : public ::testing::Test {
  protected:
