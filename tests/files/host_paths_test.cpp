@@ -1,0 +1,117 @@
+#include "files/host_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/line_files.h"
+#include "line_file_fixture.h"
+#include "runtime/run_error.h"
+
+namespace kolvex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LookupCase {
+  const char* description;
+  std::vector<std::string> hostFiles;  // each holds its own path as its line
+  const char* name;
+  std::string expectedFile;  // empty when the opening is refused
+  int expectedError = -1;
+};
+
+class HostLookup : public LineFileTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(HostLookup, FindsTheFileANormalisedNameDenotes) {
+  for (const std::string& path : GetParam().hostFiles) {
+    fs::create_directories(fs::path(path).parent_path().empty() ? "."
+                                                                : fs::path(path).parent_path());
+    writeHostFile(path, path + "\r\n");
+  }
+  std::vector<std::string> lines;
+  EXPECT_EQ(raisedErrorNumber([&] { lines = readAllLines(GetParam().name); }),
+            GetParam().expectedError);
+  if (GetParam().expectedError == -1) {
+    EXPECT_EQ(lines, std::vector<std::string>{GetParam().expectedFile});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileNames, HostLookup,
+    ::testing::Values(
+        LookupCase{"case-insensitive file", {"Files.Bbs"}, "FILES.BBS", "Files.Bbs"},
+        LookupCase{"case-insensitive directories",
+                   {"Area/Sub/files.bbs"},
+                   "area\\SUB\\Files.bbs",
+                   "Area/Sub/files.bbs"},
+        LookupCase{"a long directory by its 8.3 form",
+                   {"accounting/files.bbs"},
+                   "ACCOUNTING\\FILES.BBS",
+                   "accounting/files.bbs"},
+        LookupCase{"a long file by its 8.3 form", {"downloads"}, "downloads", "downloads"},
+        LookupCase{
+            "exact case first", {"FILES.BBS", "Files.bbs", "files.bbs"}, "files.bbs", "FILES.BBS"},
+        LookupCase{"then the byte-wise smallest case-insensitive name",
+                   {"files.bbs", "fILES.bbs", "Files.bbs"},
+                   "files.bbs",
+                   "Files.bbs"},
+        LookupCase{"a case-insensitive match beats an 8.3 form",
+                   {"accounti.ng/files.bbs", "accounting/files.bbs"},
+                   "accounting\\files.bbs",
+                   "accounti.ng/files.bbs"},
+        LookupCase{"the smallest of several 8.3 forms",
+                   {"accountingz/files.bbs", "accounting/files.bbs", "ACCOUNTING/files.bbs"},
+                   "accounting\\files.bbs",
+                   "ACCOUNTING/files.bbs"},
+        LookupCase{"relative to a subdirectory",
+                   {"area/files.bbs"},
+                   "area\\..\\area\\files.bbs",
+                   "area/files.bbs"},
+        LookupCase{
+            "a missing file", {"area/files.bbs"}, "area\\other.bbs", "", errors::FileNotFound},
+        LookupCase{"a missing directory",
+                   {"area/files.bbs"},
+                   "other\\files.bbs",
+                   "",
+                   errors::PathNotFound},
+        LookupCase{"a file where a directory should be",
+                   {"area"},
+                   "area\\files.bbs",
+                   "",
+                   errors::PathNotFound},
+        LookupCase{"no 8.3 form matches",
+                   {"accounting/files.bbs"},
+                   "accountin\\files.bbs",
+                   "",
+                   errors::PathNotFound}),
+    DescriptionName{});
+
+TEST_F(LineFileTest, AbsoluteNamesStartAtTheHostRoot) {
+  writeHostFile("files.bbs", "FOUND\r\n");
+  std::string dosDirectory = "C:";
+  for (const auto& part : fs::current_path().relative_path()) {
+    dosDirectory += "\\" + part.string();
+  }
+  EXPECT_EQ(readAllLines(dosDirectory + "\\FILES.BBS"), std::vector<std::string>{"FOUND"});
+  EXPECT_EQ(readAllLines(dosDirectory.substr(2) + "/files.bbs"), std::vector<std::string>{"FOUND"});
+}
+
+TEST_F(LineFileTest, ANewOutputGoesIntoTheDirectoryFoundByCase) {
+  fs::create_directory("Area");
+  writeAllLines("AREA\\NEW.$$$", {"LINE"});
+  EXPECT_EQ(hostFileContent("Area/NEW.$$$"), "LINE\r\n");
+  EXPECT_FALSE(fs::exists("AREA"));
+}
+
+TEST_F(LineFileTest, ASymbolicLinkToADirectoryIsADirectory) {
+  fs::create_directory("real");
+  writeHostFile("real/files.bbs", "LINKED\r\n");
+  fs::create_directory_symlink("real", "link");
+  EXPECT_EQ(readAllLines("LINK\\FILES.BBS"), std::vector<std::string>{"LINKED"});
+}
+
+}  // namespace
+}  // namespace kolvex::testing
