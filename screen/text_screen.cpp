@@ -1,66 +1,181 @@
-// Plain-line form of the console layer, used until the terminal model lands.
+// The console layer of the run: one screen on standard output, adopted at
+// start. Every operation leaves its bytes with the terminal before it
+// returns; plain output waits in memory until a pause, a flush, the end or
+// a full buffer.
 #include "screen/text_screen.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <string>
+#include <chrono>
+
+#include "screen/console_probe.h"
+#include "screen/screen_operations.h"
+#include "screen/timed_pause.h"
 
 namespace kolvex::screen {
 namespace {
 
-std::string pendingOutput;
+constexpr auto cursorAnswerTime = std::chrono::milliseconds(100);
 
-void sendPending() {
-  std::string_view rest = pendingOutput;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
-    if (written <= 0) break;
-    rest.remove_prefix(static_cast<std::size_t>(written));
+struct Console {
+  // Until start, the plain form on standard output.
+  TextScreen screen = makePlainScreen(STDOUT_FILENO, -1);
+  int keyboardFd = -1;
+  bool started = false;
+  bool redirected = false;
+};
+
+Console& console() {
+  static Console theConsole;
+  return theConsole;
+}
+
+TextScreen& theScreen() {
+  return console().screen;
+}
+
+void sendHeld(TextScreen& screen) {
+  if (screen.plainForm) {
+    flushPlain(screen.plain);
+  } else {
+    flushWriter(screen.writer);
   }
-  pendingOutput.clear();
+}
+
+bool readableTerminal(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) == O_RDWR && ::isatty(fd) != 0;
 }
 
 }  // namespace
 
-void start() {}
-void clear() {}
-void setColors(std::optional<std::int16_t>, std::optional<std::int16_t>,
-               std::optional<std::int16_t>) {}
+void start() {
+  Console& state = console();
+  const ConsoleFacts facts = probeConsole();
+  state.keyboardFd = facts.keyboardFd;
+  state.redirected = !facts.outputIsTerminal;
+  state.started = true;
+  prepareInterruption();
+  if (!facts.outputIsTerminal || facts.dumbTerminal) {
+    const bool clearsConsole = !facts.outputIsTerminal && !facts.dumbTerminal;
+    state.screen = makePlainScreen(STDOUT_FILENO, clearsConsole ? facts.keyboardFd : -1);
+    return;
+  }
+  int queryFd = facts.keyboardFd;
+  if (queryFd < 0 && readableTerminal(STDOUT_FILENO)) queryFd = STDOUT_FILENO;
+  const std::optional<CursorPosition> cursor = queryCursorPosition(queryFd, cursorAnswerTime);
+  TerminalStart terminal;
+  terminal.outputFd = STDOUT_FILENO;
+  terminal.terminalRows = facts.rows;
+  terminal.terminalColumns = facts.columns;
+  if (cursor) {
+    terminal.cursorRow = cursor->row;
+    terminal.cursorColumn = cursor->column;
+  }
+  terminal.colorMode = facts.colorMode;
+  terminal.backgroundErase = facts.backgroundErase;
+  state.screen = makeTerminalScreen(terminal);
+}
+
+void clear() {
+  clear(theScreen());
+  sendHeld(theScreen());
+}
+
+void setColors(std::optional<std::int16_t> foreground, std::optional<std::int16_t> background,
+               std::optional<std::int16_t> border) {
+  setColors(theScreen(), foreground, background, border);
+  sendHeld(theScreen());
+}
 
 void printText(std::string_view text) {
-  for (const char c : text) {
-    if (c == '\n' || c == '\r') {
-      pendingOutput += "\r\n";
-    } else {
-      pendingOutput += c;
-    }
-  }
-  if (pendingOutput.size() >= 65536) sendPending();
+  printText(theScreen(), text);
+  sendHeld(theScreen());
 }
 
-void endLine() { printText("\r\n"); }
+void endLine() {
+  endLine(theScreen());
+  sendHeld(theScreen());
+}
 
 void printLine(std::string_view text) {
-  printText(text);
-  endLine();
+  printText(theScreen(), text);
+  endLine(theScreen());
+  sendHeld(theScreen());
 }
 
-void setWindow(std::int16_t, std::int16_t) {}
-void resetWindow() {}
-void moveCursor(std::optional<std::int16_t>, std::optional<std::int16_t>) {}
-void pause(std::int32_t) { sendPending(); }
-void finish() { sendPending(); }
+void setWindow(std::int16_t top, std::int16_t bottom) {
+  setWindow(theScreen(), top, bottom);
+  sendHeld(theScreen());
+}
+
+void resetWindow() {
+  resetWindow(theScreen());
+  sendHeld(theScreen());
+}
+
+void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column) {
+  moveCursor(theScreen(), row, column);
+  sendHeld(theScreen());
+}
+
+void pause(std::int32_t seconds) {
+  sendHeld(theScreen());
+  waitTicksOrKey(pauseTicks(seconds), console().keyboardFd);
+}
+
+void finish() {
+  TextScreen& screen = theScreen();
+  if (!screen.screenTaken) return;
+  if (!screen.plainForm) handBackTerminal(screen.writer, screen.model);
+  sendHeld(screen);
+}
 
 std::string numberText(std::int16_t value) {
   const int wide = value;
   return (wide < 0 ? "-" : " ") + std::to_string(wide < 0 ? -wide : wide);
 }
 
-void flushOutput() { sendPending(); }
-void followReportLineEnd() {}
-void interruptPause() {}
-void releaseTerminal() {}
-void retakeTerminal() {}
-bool outputRedirected() { return ::isatty(STDOUT_FILENO) == 0; }
+void flushOutput() {
+  TextScreen& screen = theScreen();
+  if (!screen.plainForm && screen.screenTaken) {
+    handOverForRawText(screen.writer, screen.model);
+    flushWriter(screen.writer);
+    forgetCursor(screen.writer);
+    return;
+  }
+  sendHeld(screen);
+}
+
+void followReportLineEnd() {
+  followReportLineEnd(theScreen());
+}
+
+void interruptPause() {
+  interruptRunningPause();
+}
+
+void releaseTerminal() {
+  TextScreen& screen = theScreen();
+  if (!screen.plainForm && screen.screenTaken) handBackTerminal(screen.writer, screen.model);
+  sendHeld(screen);
+}
+
+void retakeTerminal() {
+  TextScreen& screen = theScreen();
+  if (screen.plainForm || !screen.screenTaken) return;
+  // The terminal may have changed size while the job was stopped.
+  const std::optional<CursorPosition> size = terminalSize(screen.writer.fd);
+  resizeTerminal(screen.writer, size ? size->row : screen.writer.rows,
+                 size ? size->column : screen.writer.columns, screen.model.rows);
+  repaintAll(screen.writer, screen.model);
+  sendHeld(screen);
+}
+
+bool outputRedirected() {
+  const Console& state = console();
+  return state.started ? state.redirected : ::isatty(STDOUT_FILENO) == 0;
+}
 
 }  // namespace kolvex::screen

@@ -1,0 +1,124 @@
+#include "screen/console_probe.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "screen/fd_output.h"
+
+namespace kolvex::screen {
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+// "ESC [ row ; column R" anywhere in what came back.
+std::optional<CursorPosition> parseCursorReport(std::string_view reply) {
+  const auto start = reply.rfind("\x1b[");
+  if (start == std::string_view::npos) return std::nullopt;
+  CursorPosition position{0, 0};
+  int* field = &position.row;
+  for (std::size_t i = start + 2; i < reply.size(); ++i) {
+    const char c = reply[i];
+    if (c >= '0' && c <= '9') {
+      *field = *field * 10 + (c - '0');
+      if (*field > 100000) return std::nullopt;
+    } else if (c == ';' && field == &position.row) {
+      field = &position.column;
+    } else if (c == 'R' && field == &position.column && position.row > 0 && position.column > 0) {
+      return position;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int pendingInputBytes(int terminalFd) {
+  int count = 0;
+  if (terminalFd < 0 || ::ioctl(terminalFd, FIONREAD, &count) != 0) return 0;
+  return count;
+}
+
+std::optional<CursorPosition> terminalSize(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return std::nullopt;
+  }
+  return CursorPosition{size.ws_row, size.ws_col};
+}
+
+ConsoleFacts probeConsole() {
+  ConsoleFacts facts;
+  facts.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
+  const std::string_view term = environmentValue("TERM");
+  facts.dumbTerminal = term == "dumb";
+  facts.keyboardFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  std::optional<CursorPosition> size = terminalSize(STDOUT_FILENO);
+  if (!size && facts.keyboardFd >= 0) size = terminalSize(facts.keyboardFd);
+  if (size) {
+    facts.rows = size->row;
+    facts.columns = size->column;
+  }
+  const std::string_view colorTerm = environmentValue("COLORTERM");
+  if (colorTerm == "truecolor" || colorTerm == "24bit") facts.colorMode = ColorMode::TrueColor;
+  // GNU screen fills erased cells with the default colours unless told
+  // otherwise; tmux, which may call itself "screen", does not.
+  facts.backgroundErase = !startsWith(term, "screen") || !environmentValue("TMUX").empty();
+  return facts;
+}
+
+std::optional<CursorPosition> queryCursorPosition(int terminalFd,
+                                                  std::chrono::milliseconds timeout) {
+  if (terminalFd < 0 || pendingInputBytes(terminalFd) > 0) return std::nullopt;
+  termios found{};
+  if (::tcgetattr(terminalFd, &found) != 0) return std::nullopt;
+  termios asking = found;
+  asking.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  asking.c_cc[VMIN] = 0;
+  asking.c_cc[VTIME] = 0;
+  if (::tcsetattr(terminalFd, TCSANOW, &asking) != 0) return std::nullopt;
+
+  sendAll(terminalFd, "\x1b[6n");
+  std::string reply;
+  std::optional<CursorPosition> position;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!position && reply.size() < 64) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd answer{terminalFd, POLLIN, 0};
+    const int ready = ::poll(&answer, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    // One byte at a time: a key typed just after the answer stays queued.
+    char byte = 0;
+    const ssize_t got = ::read(terminalFd, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    reply += byte;
+    if (byte == 'R') {
+      position = parseCursorReport(reply);
+      break;
+    }
+  }
+  ::tcsetattr(terminalFd, TCSANOW, &found);
+  return position;
+}
+
+}  // namespace kolvex::screen

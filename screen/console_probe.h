@@ -1,0 +1,46 @@
+// What the layer learns of the console at start: whether standard output
+// is a terminal that takes control sequences, its size, its colours, its
+// cursor.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "screen/terminal_writer.h"
+
+namespace kolvex::screen {
+
+struct ConsoleFacts {
+  bool outputIsTerminal = false;
+  bool dumbTerminal = false;  // TERM=dumb: no control sequences at all
+  // The controlling terminal, for watching keys; below 0 when there is none.
+  int keyboardFd = -1;
+  int rows = 25;
+  int columns = 80;
+  ColorMode colorMode = ColorMode::Palette16;
+  bool backgroundErase = true;
+};
+
+// Opens the controlling terminal (kept open for the run) and asks the
+// kernel and the environment; nothing is sent to the terminal.
+ConsoleFacts probeConsole();
+
+struct CursorPosition {
+  int row = 1;
+  int column = 1;
+};
+
+// Asks the terminal where its cursor stands and reads the answer, with
+// echo and line editing off only for the moment of the question. No answer
+// within the time gives nothing, and so do keys already typed: reading the
+// answer would take them from the user.
+std::optional<CursorPosition> queryCursorPosition(int terminalFd,
+                                                  std::chrono::milliseconds timeout);
+
+// Bytes typed on the terminal and not read yet; 0 where it cannot tell.
+int pendingInputBytes(int terminalFd);
+
+// The terminal's rows and columns as the kernel knows them.
+std::optional<CursorPosition> terminalSize(int fd);
+
+}  // namespace kolvex::screen

@@ -1,0 +1,41 @@
+#include "screen/plain_output.h"
+
+#include "screen/fd_output.h"
+
+namespace kolvex::screen {
+namespace {
+
+constexpr std::size_t heldBytes = 64 * 1024;
+
+void flushWhenFull(PlainOutput& output) {
+  if (output.pending.size() >= heldBytes) flushPlain(output);
+}
+
+}  // namespace
+
+void writePlainText(PlainOutput& output, std::string_view text) {
+  for (const char byte : text) {
+    if (byte == '\n' || byte == '\r') {
+      output.pending += "\r\n";
+      output.column = 1;
+    } else {
+      output.pending += byte;
+      ++output.column;
+    }
+  }
+  flushWhenFull(output);
+}
+
+void writePlainLineEnd(PlainOutput& output) {
+  output.pending += "\r\n";
+  output.column = 1;
+  flushWhenFull(output);
+}
+
+void flushPlain(PlainOutput& output) {
+  if (output.fd < 0 || output.pending.empty()) return;
+  sendAll(output.fd, output.pending);
+  output.pending.clear();
+}
+
+}  // namespace kolvex::screen

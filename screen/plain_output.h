@@ -1,0 +1,23 @@
+// The screen's texts as plain bytes, for an output that is not a terminal
+// (a file, a pipe) or a terminal that takes no control sequences. Bytes are
+// held in memory and leave in large writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kolvex::screen {
+
+struct PlainOutput {
+  int fd = -1;  // below 0 the bytes stay in pending
+  std::string pending;
+  // The output column, counted for the fit rule in place of the cursor's.
+  int column = 1;
+};
+
+// Each byte as it is, but a 10 or a 13 as the pair 13, 10.
+void writePlainText(PlainOutput& output, std::string_view text);
+void writePlainLineEnd(PlainOutput& output);
+void flushPlain(PlainOutput& output);
+
+}  // namespace kolvex::screen

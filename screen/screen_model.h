@@ -1,0 +1,50 @@
+// What the screen holds, as the PC text console holds it: cells of a code
+// and an attribute, the cursor with its pending wrap, the text window and
+// the current colours. The model alone decides; a terminal is only told.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kolvex::screen {
+
+// Attribute byte: bits 0-3 foreground, bits 4-6 background, bit 7 blink.
+struct ScreenCell {
+  std::uint8_t code = 32;
+  std::uint8_t attribute = 7;
+
+  friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
+};
+
+struct ScreenModel {
+  int width = 80;
+  int rows = 25;
+  std::vector<ScreenCell> cells;  // row by row, rows * width
+  int cursorRow = 1;
+  // 1 to width + 1; width + 1 means the wrap is pending.
+  int cursorColumn = 1;
+  int windowTop = 1;
+  int windowBottom = 24;
+  int foreground = 7;
+  int background = 0;
+  int border = 0;
+  std::uint8_t attribute = 7;
+};
+
+// A model of blanks in light grey on black, with the start-up window (all
+// rows but the last).
+ScreenModel makeScreenModel(int width, int rows);
+
+// Backgrounds 8 to 15 show as 0 to 7; foregrounds 16 to 31 blink.
+std::uint8_t attributeOf(int foreground, int background);
+
+ScreenCell& cellAt(ScreenModel& model, int row, int column);
+const ScreenCell& cellAt(const ScreenModel& model, int row, int column);
+
+// Every cell of rows top to bottom becomes a blank in the attribute.
+void blankRows(ScreenModel& model, int top, int bottom, std::uint8_t attribute);
+
+// Rows top + 1 to bottom move up one row; row bottom becomes blanks.
+void scrollUp(ScreenModel& model, int top, int bottom, std::uint8_t attribute);
+
+}  // namespace kolvex::screen

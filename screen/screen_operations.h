@@ -1,0 +1,62 @@
+// The console layer's operations on one explicit screen: the model decides
+// (wrapping, control codes, the window, refusals with run error 5), then
+// the terminal writer or the plain output is told. Nothing here flushes:
+// the bytes wait in the writer or the plain output for the caller.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "screen/plain_output.h"
+#include "screen/screen_model.h"
+#include "screen/terminal_writer.h"
+
+namespace kolvex::screen {
+
+struct TextScreen {
+  ScreenModel model;
+  TerminalWriter writer;
+  PlainOutput plain;
+  // Standard output takes plain bytes only: the model keeps the window,
+  // the cursor and the colours, but nothing of them is shown.
+  bool plainForm = true;
+  // An operation that changes the screen has run (and the one-time step
+  // with it).
+  bool screenTaken = false;
+  bool startScrollPending = false;
+  // The terminal told nothing of its cursor: its screen is cleared at the
+  // one-time step and the cursor starts at row 1, column 1.
+  bool clearAtFirstChange = false;
+  // The terminal behind a redirected output, which `clear` still clears;
+  // below 0 when there is none.
+  int consoleFd = -1;
+};
+
+struct TerminalStart {
+  int outputFd = -1;
+  int terminalRows = 25;
+  int terminalColumns = 80;
+  int cursorRow = 0;  // 0: the terminal did not say
+  int cursorColumn = 0;
+  ColorMode colorMode = ColorMode::Palette16;
+  bool backgroundErase = true;
+};
+
+// The model is 25 rows or the terminal's own row count when it has more,
+// 80 columns or the terminal's own when it has more, 255 at most.
+TextScreen makeTerminalScreen(const TerminalStart& start);
+TextScreen makePlainScreen(int outputFd, int consoleFd);
+
+void clear(TextScreen& screen);
+void setColors(TextScreen& screen, std::optional<std::int16_t> foreground,
+               std::optional<std::int16_t> background, std::optional<std::int16_t> border);
+void printText(TextScreen& screen, std::string_view text);
+void endLine(TextScreen& screen);
+void setWindow(TextScreen& screen, std::int16_t top, std::int16_t bottom);
+void resetWindow(TextScreen& screen);
+void moveCursor(TextScreen& screen, std::optional<std::int16_t> row,
+                std::optional<std::int16_t> column);
+void followReportLineEnd(TextScreen& screen);
+
+}  // namespace kolvex::screen

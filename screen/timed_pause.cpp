@@ -1,0 +1,121 @@
+#include "screen/timed_pause.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+
+#include "screen/console_probe.h"
+
+namespace kolvex::screen {
+namespace {
+
+constexpr std::int64_t tickNumerator = 65536;  // seconds per tick: 65,536 / 1,193,182
+constexpr std::int64_t tickDenominator = 1193182;
+constexpr std::int32_t longestTimedPause = 131071;
+// With keys already waiting, the terminal reads as ready all the time, so
+// the count is looked at this often instead.
+constexpr auto typedAheadCheck = std::chrono::milliseconds(10);
+
+int wakeRead = -1;
+int wakeWrite = -1;
+volatile std::sig_atomic_t pauseRunning = 0;
+
+void drainWake() {
+  char buffer[64];
+  while (wakeRead >= 0 && ::read(wakeRead, buffer, sizeof buffer) > 0) {
+  }
+}
+
+timespec toTimespec(std::chrono::nanoseconds span) {
+  timespec result{};
+  result.tv_sec = static_cast<time_t>(span.count() / 1000000000);
+  result.tv_nsec = static_cast<long>(span.count() % 1000000000);
+  return result;
+}
+
+std::chrono::nanoseconds tickSpan(std::int64_t ticks) {
+  constexpr std::int64_t nanosecondsPerSecond = 1000000000;
+  const std::int64_t scaled = ticks * tickNumerator;
+  return std::chrono::nanoseconds((scaled / tickDenominator) * nanosecondsPerSecond +
+                                  (scaled % tickDenominator) * nanosecondsPerSecond /
+                                      tickDenominator);
+}
+
+}  // namespace
+
+std::int64_t pauseTicks(std::int32_t seconds) {
+  if (seconds < 1 || seconds > longestTimedPause) return 0;
+  const std::int32_t remainder = seconds % 5;
+  return 18LL * seconds + seconds / 5 + (remainder == 3 || remainder == 4 ? 1 : 0);
+}
+
+void prepareInterruption() {
+  if (wakeRead >= 0) return;
+  int ends[2];
+  if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  wakeRead = ends[0];
+  wakeWrite = ends[1];
+}
+
+void interruptRunningPause() {
+  if (pauseRunning == 0 || wakeWrite < 0) return;
+  const int savedErrno = errno;
+  const char wake = 1;
+  [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &wake, 1);
+  errno = savedErrno;
+}
+
+void waitTicksOrKey(std::int64_t ticks, int keyboardFd) {
+  using Clock = std::chrono::steady_clock;
+  // Wake-ups from before this pause are not for it.
+  drainWake();
+  pauseRunning = 1;
+  int typedBefore = pendingInputBytes(keyboardFd);
+  const auto deadline = Clock::now() + tickSpan(ticks);
+  while (true) {
+    std::chrono::nanoseconds wait = std::chrono::hours(24);
+    if (ticks > 0) {
+      wait = deadline - Clock::now();
+      if (wait.count() <= 0) break;
+    }
+    pollfd watched[2] = {};
+    nfds_t count = 0;
+    int wakeIndex = -1;
+    int keyboardIndex = -1;
+    if (wakeRead >= 0) {
+      wakeIndex = static_cast<int>(count);
+      watched[count++] = {wakeRead, POLLIN, 0};
+    }
+    if (keyboardFd >= 0) {
+      if (typedBefore > 0) {
+        wait = std::min<std::chrono::nanoseconds>(wait, typedAheadCheck);
+      } else {
+        keyboardIndex = static_cast<int>(count);
+        watched[count++] = {keyboardFd, POLLIN, 0};
+      }
+    }
+    const timespec timeout = toTimespec(wait);
+    const int ready = ::ppoll(watched, count, &timeout, nullptr);
+    if (ready < 0 && errno != EINTR) break;
+    if (wakeIndex >= 0 && (watched[wakeIndex].revents & POLLIN) != 0) break;
+    if (keyboardIndex >= 0) {
+      const short events = watched[keyboardIndex].revents;
+      if ((events & POLLIN) != 0) break;
+      if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        keyboardFd = -1;  // the terminal is gone: the time alone ends the pause
+      }
+    } else if (keyboardFd >= 0) {
+      const int typedNow = pendingInputBytes(keyboardFd);
+      if (typedNow > typedBefore) break;
+      // Someone else read keys meanwhile; count on from what is left.
+      typedBefore = typedNow;
+    }
+  }
+  pauseRunning = 0;
+}
+
+}  // namespace kolvex::screen

@@ -1,0 +1,24 @@
+// The pause: a count of PC timer ticks (1,193,182 / 65,536 per second)
+// measured on the monotonic clock, cut short by a key typed during it or by
+// an interruption from a signal handler.
+#pragma once
+
+#include <cstdint>
+
+namespace kolvex::screen {
+
+// The ticks a pause of that many seconds lasts; 0 for no limit.
+std::int64_t pauseTicks(std::int32_t seconds);
+
+// Makes interruptRunningPause work; once, before any signal may call it.
+void prepareInterruption();
+
+// Waits the ticks (0: without limit). A key typed on the keyboard
+// descriptor during the wait ends it and stays there for the next reader;
+// keys typed before it began do not end it. Below 0: no keyboard.
+void waitTicksOrKey(std::int64_t ticks, int keyboardFd);
+
+// Async-signal-safe; does nothing while no pause runs.
+void interruptRunningPause();
+
+}  // namespace kolvex::screen
