@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ColumnBelowOne", {"FILES.BBS", "0"}, "Illegal function call", true},
         FailureCase{"BadFileName", {"FI+ES.BBS", "32"}, "Bad file name", false},
         FailureCase{"NoSuchDrive", {"Q:FILES.BBS", "32"}, "Device unavailable", false}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 
 TEST_F(TrimmingRun, ColumnBelowOneWritesNothing) {
   writeFileBytes(directory_ / "FILES.BBS", workedExample);

@@ -1,0 +1,202 @@
+// A whole run as the sysop sees it: the real binary in a real terminal
+// emulator, cell by cell.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "kolvex_process.h"
+#include "support/pty_terminal.h"
+
+namespace kolvex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::string_view hopeLine = "Hope you found this program to be useful and helpful.";
+constexpr std::string_view title =
+    "                KOLVEX v0.01 Copyright 2026 the KOLVEX project               ";
+
+std::string binary() {
+  return std::getenv("KOLVEX_BINARY");
+}
+
+// PC colour numbers as the terminal shows them: ANSI order, bright ones 8 to 15.
+constexpr std::uint8_t ansiRed = 1;
+constexpr std::uint8_t ansiBrightWhite = 15;
+constexpr std::uint8_t ansiLightGrey = 7;
+constexpr std::uint8_t ansiBlack = 0;
+
+bool hasColors(const TerminalCell& cell, std::uint8_t foreground, std::uint8_t background) {
+  return cell.foreground == indexedColor(foreground) && cell.background == indexedColor(background);
+}
+
+std::string listOf(int lines) {
+  std::string list;
+  for (int i = 1; i <= lines; ++i) {
+    char line[96];
+    std::snprintf(line, sizeof line, "FILE%04d.ZIP %9d 01-02-94 Description number %d\r\n", i,
+                  i * 100, i);
+    list += line;
+  }
+  return list;
+}
+
+class RunScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { directory_ = makeScratchDirectory(); }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  void start(PtyTerminal& terminal, std::vector<std::string> arguments) {
+    PtyProgram program;
+    program.argv = {binary()};
+    program.argv.insert(program.argv.end(), arguments.begin(), arguments.end());
+    program.environment = {"TERM=xterm-256color", "COLORTERM"};
+    program.workingDirectory = directory_.string();
+    terminal.start(program);
+  }
+
+  // Waits for the closing message, lets the pause begin, and ends it with a key.
+  // Every run of 19 lines or more leaves the closing message's line 4 on row 7.
+  void endThePause(PtyTerminal& terminal, int hopeRow = 7) {
+    ASSERT_TRUE(terminal.waitForText(hopeRow, hopeLine)) << terminal.screenText();
+    terminal.pumpUntil([] { return false; }, 300ms);
+    terminal.sendKeys("x");
+    const auto exit = terminal.waitForExit(3s);  // well inside the five-second pause
+    ASSERT_TRUE(exit.has_value()) << "the key did not end the pause";
+    EXPECT_FALSE(exit->signaled);
+    EXPECT_EQ(exit->code, 0);
+  }
+
+  fs::path directory_;
+};
+
+TEST_F(RunScreen, UsageTextScrollsTheStartWindowAndLeavesRow25) {
+  PtyTerminal terminal(25, 80);
+  terminal.feed("\x1b[3;1Hold row three\x1b[25;1HROW25 $ ");
+  start(terminal, {});
+  const auto exit = terminal.waitForExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 0);
+  // The cursor was on the last row: rows 1 to 24 moved up once, then every
+  // line end on row 24 moved them again; line k of the usage text ends on row k + 3.
+  EXPECT_EQ(terminal.cellText(5).substr(0, 48), "KOLVEX v0.01, Copyright 2026 the KOLVEX project ");
+  EXPECT_EQ(terminal.cellText(7).substr(0, 58),
+            "KOLVEX will remove unwanted columns from a FILES.BBS file.");
+  EXPECT_EQ(terminal.cellText(14).substr(0, 39), "KOLVEX c:\\files\\accounting\\files.bbs 32");
+  EXPECT_EQ(terminal.cellText(22).substr(0, 29), "info on creating batch files)");
+  EXPECT_EQ(terminal.cellText(25).substr(0, 8), "ROW25 $ ");
+  EXPECT_EQ(terminal.cellText(1).find("old row three"), std::string::npos);
+  EXPECT_EQ(terminal.cursorRow(), 24);
+  EXPECT_EQ(terminal.cursorColumn(), 1);
+  EXPECT_TRUE(terminal.cursorVisible());
+}
+
+TEST_F(RunScreen, StatusRowsAndEcho) {
+  // A last line too long to read stops the run with the echo still in view.
+  writeFileBytes(directory_ / "FILES.BBS", listOf(3) + std::string(32767, 'y'));
+  PtyTerminal terminal(25, 80);
+  start(terminal, {"files.bbs", "32"});
+  // The 84-character report fills row 10 and ends on row 11; the prompt follows an empty row.
+  ASSERT_TRUE(terminal.waitForText(13, "Hit any key to return to system")) << terminal.screenText();
+
+  EXPECT_EQ(terminal.cellText(1).substr(0, 77), title);
+  for (int column = 1; column <= 77; ++column) {
+    EXPECT_TRUE(hasColors(terminal.cell(1, column), ansiBrightWhite, ansiRed)) << column;
+    EXPECT_TRUE(hasColors(terminal.cell(5, column), ansiBrightWhite, ansiRed)) << column;
+  }
+  for (int column = 78; column <= 80; ++column) {
+    EXPECT_TRUE(hasColors(terminal.cell(1, column), ansiLightGrey, ansiBlack)) << column;
+    EXPECT_TRUE(hasColors(terminal.cell(5, column), ansiLightGrey, ansiBlack)) << column;
+  }
+  EXPECT_EQ(terminal.cellText(2),
+            std::string("       The File I'm working on: FILES.BBS") + std::string(39, ' '));
+  EXPECT_EQ(terminal.cellText(3).substr(0, 35), "The Column The Desc. Starts on: 32 ");
+  EXPECT_EQ(terminal.cellText(4).substr(0, 42), " The New Filename I'm Creating: FILES.$$$ ");
+  EXPECT_TRUE(hasColors(terminal.cell(2, 1), ansiLightGrey, ansiBlack));
+  EXPECT_TRUE(hasColors(terminal.cell(3, 33), ansiLightGrey, ansiBlack));
+  EXPECT_EQ(terminal.cellText(6).substr(0, 35), "FILE0001.ZIP  Description number 1 ");
+  EXPECT_EQ(terminal.cellText(8).substr(0, 35), "FILE0003.ZIP  Description number 3 ");
+  EXPECT_EQ(terminal.cellText(9), std::string(80, ' '));
+  EXPECT_EQ(terminal.cellText(10).substr(0, 21), "Illegal function call");
+  terminal.sendKeys("k");
+  const auto exit = terminal.waitForExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 255);
+}
+
+TEST_F(RunScreen, LongListScrollsOnlyTheEchoWindow) {
+  writeFileBytes(directory_ / "FILES.BBS", listOf(30));
+  PtyTerminal terminal(25, 80);
+  start(terminal, {"FILES.BBS", "32"});
+  // 30 lines and the 21 of the closing message: the window shows the last 19 and the cursor row.
+  endThePause(terminal);
+  EXPECT_EQ(terminal.cellText(1).substr(0, 77), title);
+  EXPECT_EQ(terminal.cellText(2).substr(0, 41), "       The File I'm working on: FILES.BBS");
+  EXPECT_TRUE(hasColors(terminal.cell(5, 1), ansiBrightWhite, ansiRed));
+  EXPECT_EQ(terminal.cellText(6), std::string(80, ' '));
+  EXPECT_EQ(terminal.cellText(25), std::string(80, ' '));
+  EXPECT_TRUE(hasColors(terminal.cell(25, 1), ansiLightGrey, ansiBlack));
+  EXPECT_EQ(terminal.cursorRow(), 24);
+  EXPECT_EQ(terminal.cursorColumn(), 1);
+  EXPECT_TRUE(terminal.cursorVisible());
+}
+
+TEST_F(RunScreen, EmptyListShowsTheClosingMessageFromRow6) {
+  writeFileBytes(directory_ / "FILES.BBS", "");
+  PtyTerminal terminal(25, 80);
+  start(terminal, {"FILES.BBS", "32"});
+  // 21 lines from row 6 scroll the window twice.
+  endThePause(terminal);
+  EXPECT_EQ(terminal.cellText(8).substr(0, 64),
+            "If you would like to support the author of this program so that");
+}
+
+TEST_F(RunScreen, LongInputNameWrapsAndPushesTheBarToRow6) {
+  const std::string name = "X.D\\SUBDIR01\\SUBDIR02\\SUBDIR03\\SUBDIR04\\FILES.BBS";
+  ASSERT_EQ(name.size(), 49u);
+  const fs::path area = directory_ / "x.d" / "subdir01" / "subdir02" / "subdir03" / "subdir04";
+  fs::create_directories(area);
+  // A second line too long to read stops the run right after the first echo.
+  writeFileBytes(area / "files.bbs", "A.ZIP\r\n" + std::string(32767, 'y'));
+  PtyTerminal terminal(25, 80);
+  start(terminal, {name, "32"});
+  ASSERT_TRUE(terminal.waitForText(8, "Illegal function call")) << terminal.screenText();
+  EXPECT_EQ(terminal.cellText(2).substr(32), name.substr(0, 48));
+  EXPECT_EQ(terminal.cellText(3).substr(0, 1), "S");
+  EXPECT_EQ(terminal.cellText(4).substr(0, 34), "The Column The Desc. Starts on: 32");
+  EXPECT_EQ(terminal.cellText(5).substr(0, 37), " The New Filename I'm Creating: X.$$$");
+  // The bar stands on row 6, inside the window; the echo wrote over its left part.
+  EXPECT_EQ(terminal.cellText(6).substr(0, 7), "A.ZIP  ");
+  EXPECT_TRUE(hasColors(terminal.cell(6, 1), ansiLightGrey, ansiBlack));
+  EXPECT_TRUE(hasColors(terminal.cell(6, 60), ansiBrightWhite, ansiRed));
+  terminal.sendKeys("k");
+  const auto exit = terminal.waitForExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 255);
+}
+
+TEST_F(RunScreen, KeyThatEndsThePauseStaysForTheShell) {
+  writeFileBytes(directory_ / "FILES.BBS", listOf(2));
+  PtyTerminal terminal(25, 80);
+  PtyProgram program;
+  program.argv = {"/bin/sh", "-c",
+                  binary() + " FILES.BBS 32; read -r key; echo \"shell got <$key>\""};
+  program.environment = {"TERM=xterm-256color"};
+  program.workingDirectory = directory_.string();
+  terminal.start(program);
+  ASSERT_TRUE(terminal.waitForText(7, hopeLine)) << terminal.screenText();
+  terminal.pumpUntil([] { return false; }, 300ms);
+  terminal.sendKeys("x");
+  ASSERT_TRUE(terminal.pumpUntil([&] { return terminal.cursorVisible(); }, 3s));
+  terminal.pumpUntil([] { return false; }, 200ms);
+  terminal.sendKeys("\r");
+  ASSERT_TRUE(terminal.waitForExit().has_value());
+  EXPECT_NE(terminal.screenText().find("shell got <x>"), std::string::npos)
+      << terminal.screenText();
+}
+
+}  // namespace
+}  // namespace kolvex::testing
