@@ -1,11 +1,16 @@
 #include "screen/plain_output.h"
 
+#include "screen/cp437_glyphs.h"
 #include "screen/fd_output.h"
 
 namespace kolvex::screen {
 namespace {
 
 constexpr std::size_t heldBytes = 64 * 1024;
+
+bool actsOnTerminal(unsigned char code) {
+  return (code < 32 && code != 7 && code != 9) || code >= 127;
+}
 
 void flushWhenFull(PlainOutput& output) {
   if (output.pending.size() >= heldBytes) flushPlain(output);
@@ -19,7 +24,12 @@ void writePlainText(PlainOutput& output, std::string_view text) {
       output.pending += "\r\n";
       output.column = 1;
     } else {
-      output.pending += byte;
+      const auto code = static_cast<unsigned char>(byte);
+      if (output.toTerminal && actsOnTerminal(code)) {
+        output.pending += glyphUtf8(code);
+      } else {
+        output.pending += byte;
+      }
       ++output.column;
     }
   }

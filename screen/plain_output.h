@@ -13,9 +13,14 @@ struct PlainOutput {
   std::string pending;
   // The output column, counted for the fit rule in place of the cursor's.
   int column = 1;
+  // The bytes go to a terminal after all (one that takes no control
+  // sequences): a byte it would act on leaves as its glyph instead.
+  bool toTerminal = false;
 };
 
-// Each byte as it is, but a 10 or a 13 as the pair 13, 10.
+// Each byte as it is, but a 10 or a 13 as the pair 13, 10; towards a
+// terminal, codes other than 7, 9, 10 and 13 below 32, and 127 to 255, as
+// their code page 437 glyphs in UTF-8.
 void writePlainText(PlainOutput& output, std::string_view text);
 void writePlainLineEnd(PlainOutput& output);
 void flushPlain(PlainOutput& output);

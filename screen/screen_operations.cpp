@@ -201,11 +201,12 @@ TextScreen makeTerminalScreen(const TerminalStart& start) {
   return screen;
 }
 
-TextScreen makePlainScreen(int outputFd, int consoleFd) {
+TextScreen makePlainScreen(int outputFd, int consoleFd, bool outputIsTerminal) {
   TextScreen screen;
   screen.plainForm = true;
   screen.model = makeScreenModel(smallestModelColumns, smallestModelRows);
   screen.plain.fd = outputFd;
+  screen.plain.toTerminal = outputIsTerminal;
   screen.consoleFd = consoleFd;
   return screen;
 }

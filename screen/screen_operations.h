@@ -46,11 +46,14 @@ struct TerminalStart {
 // The model is 25 rows or the terminal's own row count when it has more,
 // 80 columns or the terminal's own when it has more, 255 at most.
 TextScreen makeTerminalScreen(const TerminalStart& start);
-TextScreen makePlainScreen(int outputFd, int consoleFd);
+// Plain bytes; outputIsTerminal when they go to a terminal that takes no
+// control sequences.
+TextScreen makePlainScreen(int outputFd, int consoleFd, bool outputIsTerminal = false);
 
 void clear(TextScreen& screen);
 void setColors(TextScreen& screen, std::optional<std::int16_t> foreground,
-               std::optional<std::int16_t> background, std::optional<std::int16_t> border);
+               std::optional<std::int16_t> background,
+               std::optional<std::int16_t> border = std::nullopt);
 void printText(TextScreen& screen, std::string_view text);
 void endLine(TextScreen& screen);
 void setWindow(TextScreen& screen, std::int16_t top, std::int16_t bottom);

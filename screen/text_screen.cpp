@@ -59,7 +59,8 @@ void start() {
   prepareInterruption();
   if (!facts.outputIsTerminal || facts.dumbTerminal) {
     const bool clearsConsole = !facts.outputIsTerminal && !facts.dumbTerminal;
-    state.screen = makePlainScreen(STDOUT_FILENO, clearsConsole ? facts.keyboardFd : -1);
+    state.screen = makePlainScreen(STDOUT_FILENO, clearsConsole ? facts.keyboardFd : -1,
+                                   facts.outputIsTerminal);
     return;
   }
   int queryFd = facts.keyboardFd;

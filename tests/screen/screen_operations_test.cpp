@@ -1,0 +1,556 @@
+// The layer's operations in terminal form, checked on what libvterm shows
+// after it has been fed the writer's bytes.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "screen/screen_operations.h"
+#include "shown_screen.h"
+#include "support/raised_run_error.h"
+
+namespace kolvex::testing {
+namespace {
+
+using screen::ColorMode;
+
+// "0123456789" repeated to the length.
+std::string digits(std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('0' + i % 10);
+  return text;
+}
+
+std::string lineText(int number) {
+  return "line " + std::to_string(number);
+}
+
+TEST(WrapTest, LongLinesWrapCharacterByCharacter) {
+  const struct {
+    std::size_t length;
+    int rowsTaken;
+  } cases[] = {{0, 1}, {1, 1}, {79, 1}, {80, 1}, {81, 2}, {160, 2}, {161, 3}};
+  for (const auto& c : cases) {
+    ShownScreen shown(terminalStart(1, 1));
+    screen::clear(shown.screen);
+    const std::string text = digits(c.length);
+    screen::printText(shown.screen, text);
+    screen::endLine(shown.screen);
+    screen::printText(shown.screen, "next");
+    screen::endLine(shown.screen);
+    shown.show();
+    for (int row = 1; row <= c.rowsTaken; ++row) {
+      const std::size_t from = static_cast<std::size_t>(row - 1) * 80;
+      EXPECT_EQ(shownText(shown.terminal, row), text.substr(std::min(from, text.size()), 80))
+          << "length " << c.length << ", row " << row;
+    }
+    EXPECT_EQ(shownText(shown.terminal, c.rowsTaken + 1), "next") << "length " << c.length;
+    EXPECT_EQ(shown.screen.model.cursorRow, c.rowsTaken + 2) << "length " << c.length;
+    EXPECT_EQ(shown.screen.model.cursorColumn, 1);
+    EXPECT_TRUE(terminalShowsModel(shown));
+  }
+}
+
+TEST(WrapTest, FullRowLeavesWrapPendingUntilTheNextGlyph) {
+  ShownScreen shown(terminalStart(3, 1));
+  screen::printText(shown.screen, digits(80));
+  EXPECT_EQ(shown.screen.model.cursorRow, 3);
+  EXPECT_EQ(shown.screen.model.cursorColumn, 81);
+  screen::printText(shown.screen, "");
+  EXPECT_EQ(shown.screen.model.cursorColumn, 81) << "an empty text fits anywhere";
+  screen::printText(shown.screen, "x");
+  shown.show();
+  EXPECT_EQ(shown.terminal.cell(4, 1).codepoint, U'x');
+  EXPECT_EQ(shown.terminal.cell(3, 80).codepoint, U'9');
+  EXPECT_EQ(shown.screen.model.cursorRow, 4);
+  EXPECT_EQ(shown.screen.model.cursorColumn, 2);
+}
+
+TEST(FitRuleTest, TextLongerThanTheRestOfTheRowStartsOnTheNext) {
+  const struct {
+    int startColumn;
+    std::size_t length;
+    bool startsOnNextRow;
+  } cases[] = {{70, 11, false}, {70, 12, true}, {1, 200, false}, {80, 1, false}, {80, 2, true}};
+  for (const auto& c : cases) {
+    ShownScreen shown(terminalStart(1, 1));
+    screen::moveCursor(shown.screen, 10, static_cast<std::int16_t>(c.startColumn));
+    screen::printText(shown.screen, std::string(c.length, 'f'));
+    shown.show();
+    const int row = c.startsOnNextRow ? 11 : 10;
+    const int column = c.startsOnNextRow ? 1 : c.startColumn;
+    EXPECT_EQ(shown.terminal.cell(row, column).codepoint, U'f')
+        << "from column " << c.startColumn << ", length " << c.length;
+    EXPECT_EQ(shown.terminal.cell(10, c.startColumn).codepoint == U'f', !c.startsOnNextRow);
+  }
+}
+
+TEST(EchoWindowTest, WindowScrollsAloneAndFreedRowTakesCurrentColours) {
+  ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
+  screen::clear(shown.screen);
+  for (int row = 1; row <= 5; ++row) {
+    screen::printText(shown.screen, "row " + std::to_string(row));
+    screen::endLine(shown.screen);
+  }
+  screen::setWindow(shown.screen, 6, 25);
+  for (int line = 1; line <= 25; ++line) {
+    screen::printText(shown.screen, lineText(line));
+    screen::endLine(shown.screen);
+  }
+  screen::setColors(shown.screen, 15, 4);
+  screen::endLine(shown.screen);
+  shown.show();
+  for (int row = 1; row <= 5; ++row) {
+    EXPECT_EQ(shownText(shown.terminal, row), "row " + std::to_string(row));
+  }
+  for (int row = 6; row <= 23; ++row) {
+    EXPECT_EQ(shownText(shown.terminal, row), lineText(row + 2)) << "row " << row;
+  }
+  EXPECT_EQ(shownText(shown.terminal, 24), "");
+  EXPECT_EQ(shown.terminal.cell(24, 1).background, expectedBackground(0, ColorMode::Palette16));
+  EXPECT_EQ(shownText(shown.terminal, 25), "");
+  for (const int column : {1, 40, 80}) {
+    EXPECT_EQ(shown.terminal.cell(25, column).background, indexedColor(1)) << column;
+  }
+  EXPECT_EQ(shown.screen.model.cursorRow, 25);
+  EXPECT_TRUE(terminalShowsModel(shown));
+}
+
+TEST(StartWindowTest, ScrollsRowsAboveTheLastAndLeavesItAlone) {
+  ShownScreen shown(terminalStart(24, 1), numberedRows(25, 24, 1) + "\x1b[2K");
+  screen::printText(shown.screen, "a");
+  screen::endLine(shown.screen);
+  screen::printText(shown.screen, "b");
+  screen::endLine(shown.screen);
+  shown.show();
+  EXPECT_EQ(shownText(shown.terminal, 1), "row 3");
+  EXPECT_EQ(shownText(shown.terminal, 21), "row 23");
+  EXPECT_EQ(shownText(shown.terminal, 22), "a");
+  EXPECT_EQ(shownText(shown.terminal, 23), "b");
+  EXPECT_EQ(shownText(shown.terminal, 24), "");
+  EXPECT_EQ(shownText(shown.terminal, 25), "row 25");
+
+  // A line end on the last row, outside the window, scrolls the window and
+  // lands on its bottom row.
+  screen::moveCursor(shown.screen, 25, 1);
+  screen::endLine(shown.screen);
+  shown.show();
+  EXPECT_EQ(shownText(shown.terminal, 22), "b");
+  EXPECT_EQ(shownText(shown.terminal, 25), "row 25");
+  EXPECT_EQ(shown.screen.model.cursorRow, 24);
+}
+
+TEST(StartWindowTest, AfterResetWindowTheLastRowScrollsToo) {
+  ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
+  screen::resetWindow(shown.screen);
+  EXPECT_EQ(shown.screen.model.cursorRow, 1);
+  EXPECT_EQ(shown.screen.model.cursorColumn, 1);
+  screen::moveCursor(shown.screen, 25, 1);
+  screen::endLine(shown.screen);
+  shown.show();
+  EXPECT_EQ(shownText(shown.terminal, 1), "row 2");
+  EXPECT_EQ(shownText(shown.terminal, 24), "row 25");
+  EXPECT_EQ(shownText(shown.terminal, 25), "");
+}
+
+TEST(PendingScrollTest, CursorOnLastRowAtStartScrollsOnceBeforeTheFirstChange) {
+  const struct {
+    const char* name;
+    std::function<void(screen::TextScreen&)> firstOperation;
+  } cases[] = {
+      {"setColors", [](screen::TextScreen& s) { screen::setColors(s, 7, 0, std::nullopt); }},
+      {"moveCursor", [](screen::TextScreen& s) { screen::moveCursor(s, 24, 1); }},
+      {"printText of nothing", [](screen::TextScreen& s) { screen::printText(s, ""); }},
+  };
+  for (const auto& c : cases) {
+    ShownScreen shown(terminalStart(25, 7), numberedRows(25, 25, 7));
+    EXPECT_EQ(shown.screen.model.cursorRow, 24) << c.name;
+    EXPECT_EQ(shown.screen.model.cursorColumn, 7) << c.name;
+    c.firstOperation(shown.screen);
+    shown.show();
+    for (int row = 1; row <= 23; ++row) {
+      EXPECT_EQ(shownText(shown.terminal, row), "row " + std::to_string(row + 1)) << c.name;
+    }
+    EXPECT_EQ(shownText(shown.terminal, 24), "") << c.name;
+    EXPECT_EQ(shownText(shown.terminal, 25), "row 25") << c.name;
+  }
+}
+
+TEST(PendingScrollTest, FirstLineGoesBelowTheMovedRows) {
+  ShownScreen shown(terminalStart(25, 1), numberedRows(25, 25, 1));
+  screen::printText(shown.screen, "hello");
+  screen::endLine(shown.screen);
+  screen::printText(shown.screen, "more");
+  shown.show();
+  EXPECT_EQ(shownText(shown.terminal, 22), "row 24");
+  EXPECT_EQ(shownText(shown.terminal, 23), "hello");
+  EXPECT_EQ(shownText(shown.terminal, 24), "more");
+  EXPECT_EQ(shownText(shown.terminal, 25), "row 25");
+}
+
+TEST(PendingScrollTest, NoScrollWhenTheCursorIsHigher) {
+  ShownScreen shown(terminalStart(10, 1), numberedRows(25, 10, 1));
+  screen::printText(shown.screen, "here");
+  shown.show();
+  EXPECT_EQ(shownText(shown.terminal, 9), "row 9");
+  EXPECT_EQ(shownText(shown.terminal, 10), "here10") << "printing does not erase the rest";
+  EXPECT_EQ(shownText(shown.terminal, 11), "row 11");
+}
+
+TEST(TabTest, BlanksToTheNextStopAsGlyphs) {
+  const struct {
+    int startColumn;
+    int endColumn;
+  } cases[] = {{1, 9}, {8, 9}, {9, 17}, {72, 73}, {73, 81}, {75, 81}, {80, 81}};
+  for (const auto& c : cases) {
+    ShownScreen shown(terminalStart(1, 1));
+    screen::setColors(shown.screen, 0, 2, std::nullopt);
+    screen::moveCursor(shown.screen, 3, static_cast<std::int16_t>(c.startColumn));
+    screen::printText(shown.screen, "\t");
+    shown.show();
+    EXPECT_EQ(shown.screen.model.cursorRow, 3) << "from " << c.startColumn;
+    EXPECT_EQ(shown.screen.model.cursorColumn, c.endColumn) << "from " << c.startColumn;
+    for (int column = c.startColumn; column < c.endColumn; ++column) {
+      const TerminalCell cell = shown.terminal.cell(3, column);
+      EXPECT_EQ(cell.codepoint, U' ') << "column " << column;
+      EXPECT_EQ(cell.background, indexedColor(2)) << "column " << column;
+    }
+    EXPECT_NE(shown.terminal.cell(3, 1).background == indexedColor(2), c.startColumn > 1);
+  }
+}
+
+TEST(TabTest, TabAtColumn75LeavesWrapPendingForTheNextGlyph) {
+  ShownScreen shown(terminalStart(1, 1));
+  screen::clear(shown.screen);
+  screen::moveCursor(shown.screen, 3, 75);
+  screen::printText(shown.screen, "\tX\t");
+  shown.show();
+  EXPECT_EQ(shown.terminal.cell(4, 1).codepoint, U'X');
+  EXPECT_EQ(shown.screen.model.cursorRow, 4);
+  EXPECT_EQ(shown.screen.model.cursorColumn, 9);
+  EXPECT_TRUE(terminalShowsModel(shown));
+}
+
+TEST(TabTest, TabWithWrapPendingStartsTheNextRow) {
+  ShownScreen shown(terminalStart(1, 1));
+  screen::moveCursor(shown.screen, 3, 1);
+  screen::printText(shown.screen, digits(80) + "\t*");
+  shown.show();
+  EXPECT_EQ(shownText(shown.terminal, 4), "        *");
+}
+
+TEST(FormFeedTest, ClearsTheWindowMidTextAndGoesOnAtItsTop) {
+  ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
+  screen::setWindow(shown.screen, 6, 25);
+  screen::printText(shown.screen, "before");
+  screen::endLine(shown.screen);
+  screen::printText(shown.screen,
+                    "abc\x0c"
+                    "def");
+  shown.show();
+  for (int row = 1; row <= 5; ++row) {
+    EXPECT_EQ(shownText(shown.terminal, row), "row " + std::to_string(row));
+  }
+  EXPECT_EQ(shownText(shown.terminal, 6), "def");
+  for (int row = 7; row <= 25; ++row) EXPECT_EQ(shownText(shown.terminal, row), "") << row;
+  EXPECT_EQ(shown.screen.model.cursorRow, 6);
+  EXPECT_EQ(shown.screen.model.cursorColumn, 4);
+}
+
+TEST(ClearTest, BlanksWindowAndLastRowInCurrentColours) {
+  const struct {
+    std::int16_t top, bottom;  // 0: the start-up window
+    int firstBlank, lastBlank;
+  } cases[] = {{0, 0, 1, 25}, {6, 25, 6, 25}, {3, 10, 3, 10}, {1, 25, 1, 25}};
+  for (const auto& c : cases) {
+    ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
+    if (c.top != 0) screen::setWindow(shown.screen, c.top, c.bottom);
+    screen::setColors(shown.screen, 14, 1, std::nullopt);
+    screen::clear(shown.screen);
+    shown.show();
+    for (int row = 1; row <= 25; ++row) {
+      const bool blanked = (row >= c.firstBlank && row <= c.lastBlank) || row == 25;
+      EXPECT_EQ(shownText(shown.terminal, row), blanked ? "" : "row " + std::to_string(row))
+          << "window from " << c.top << ", row " << row;
+      if (blanked) {
+        EXPECT_EQ(shown.terminal.cell(row, 80).background, indexedColor(4)) << row;
+      }
+    }
+    EXPECT_EQ(shown.screen.model.cursorRow, c.firstBlank);
+    EXPECT_EQ(shown.screen.model.cursorColumn, 1);
+  }
+}
+
+TEST(CursorControlTest, CodesMoveTheCursorWithinTheWindow) {
+  const struct {
+    const char* name;
+    std::int16_t top, bottom;
+    int row, column;
+    const char* code;
+    int wantRow, wantColumn;
+  } cases[] = {
+      {"right", 6, 25, 10, 5, "\x1c", 10, 6},
+      {"right from last column", 6, 25, 10, 80, "\x1c", 11, 1},
+      {"right on bottom row", 6, 25, 25, 80, "\x1c", 25, 80},
+      {"left", 6, 25, 10, 5, "\x1d", 10, 4},
+      {"left from column 1", 6, 25, 10, 1, "\x1d", 9, 80},
+      {"left on top row", 6, 25, 6, 1, "\x1d", 6, 1},
+      {"up", 6, 25, 10, 5, "\x1e", 9, 5},
+      {"up on top row", 6, 25, 6, 5, "\x1e", 6, 5},
+      {"down", 6, 25, 10, 5, "\x1f", 11, 5},
+      {"down on bottom row", 6, 25, 25, 5, "\x1f", 25, 5},
+      {"home of window", 6, 25, 10, 5, "\x0b", 6, 1},
+      {"down below the window", 1, 24, 25, 5, "\x1f", 25, 5},
+      {"up below the window", 1, 24, 25, 5, "\x1e", 25, 5},
+  };
+  for (const auto& c : cases) {
+    ShownScreen shown(terminalStart(1, 1));
+    screen::setWindow(shown.screen, c.top, c.bottom);
+    screen::moveCursor(shown.screen, static_cast<std::int16_t>(c.row),
+                       static_cast<std::int16_t>(c.column));
+    // Apart: the fit rule would count the code and the marker together.
+    screen::printText(shown.screen, c.code);
+    screen::printText(shown.screen, "*");
+    shown.show();
+    EXPECT_EQ(shown.terminal.cell(c.wantRow, c.wantColumn).codepoint, U'*') << c.name;
+    EXPECT_EQ(shown.screen.model.cursorRow, c.wantRow) << c.name;
+    EXPECT_EQ(shown.screen.model.cursorColumn, c.wantColumn + 1) << c.name;
+  }
+}
+
+TEST(CursorControlTest, MovesOutOfAPendingWrap) {
+  const struct {
+    const char* code;
+    int wantRow, wantColumn;
+  } cases[] = {{"\x1c", 11, 1}, {"\x1d", 10, 80}, {"\x1e", 9, 81}, {"\x1f", 11, 81}};
+  for (const auto& c : cases) {
+    ShownScreen shown(terminalStart(1, 1));
+    screen::setWindow(shown.screen, 6, 25);
+    // One text from column 1: the fit rule would end a line before a
+    // text printed while the wrap is pending.
+    screen::moveCursor(shown.screen, 10, 1);
+    screen::printText(shown.screen, digits(80) + c.code);
+    EXPECT_EQ(shown.screen.model.cursorRow, c.wantRow);
+    EXPECT_EQ(shown.screen.model.cursorColumn, c.wantColumn);
+  }
+}
+
+TEST(BellTest, RingsWithoutWritingOrMoving) {
+  ShownScreen shown(terminalStart(1, 1));
+  screen::printText(shown.screen,
+                    "a\x07"
+                    "b");
+  shown.show();
+  EXPECT_EQ(shown.terminal.bellCount(), 1);
+  EXPECT_EQ(shownText(shown.terminal, 1), "ab");
+}
+
+TEST(HostileTextTest, ControlSequencesShowAsGlyphsAndChangeNothingElse) {
+  const std::string hostile = std::string(
+                                  "\x1b[2J\x1b]0;pwned\x07\x1b]52;c;aGk=\x1b\\\x9b"
+                                  "31m\x9d"
+                                  "0;t\x9c\x90q",
+                                  38) +
+                              std::string(1, '\0') + "\x1b[31mend";
+  const std::string expected = "←[2J←]0;pwned←]52;c;aGk=←\\¢31m¥0;t£Éq ←[31mend";
+  ShownScreen shown(terminalStart(10, 1), numberedRows(25, 10, 1) + "\x1b[2K");
+  screen::printText(shown.screen, hostile);
+  screen::endLine(shown.screen);
+  screen::printText(shown.screen, "after");
+  shown.show();
+  EXPECT_EQ(shownText(shown.terminal, 10), expected);
+  EXPECT_EQ(shown.terminal.title(), "");
+  EXPECT_EQ(shown.terminal.bellCount(), 1);
+  for (const int row : {1, 9, 12, 25}) {
+    EXPECT_EQ(shownText(shown.terminal, row), "row " + std::to_string(row)) << row;
+  }
+  EXPECT_EQ(shownText(shown.terminal, 11), "after1");
+  for (int column = 1; column <= 46; ++column) {
+    EXPECT_EQ(shown.terminal.cell(10, column).foreground,
+              expectedForeground(7, ColorMode::Palette16))
+        << column;
+  }
+}
+
+TEST(ColourTest, PcColoursOnTheTerminalPalette) {
+  for (const ColorMode mode : {ColorMode::Palette16, ColorMode::TrueColor}) {
+    screen::TerminalStart start = terminalStart(1, 1);
+    start.colorMode = mode;
+    ShownScreen shown(start);
+    for (std::int16_t color = 0; color < 16; ++color) {
+      screen::setColors(shown.screen, color, static_cast<std::int16_t>(15 - color), std::nullopt);
+      screen::printText(shown.screen, "x");
+    }
+    screen::setColors(shown.screen, 20, 9, std::nullopt);
+    screen::printText(shown.screen, "b");
+    shown.show();
+    for (int color = 0; color < 16; ++color) {
+      const TerminalCell cell = shown.terminal.cell(1, color + 1);
+      EXPECT_EQ(cell.foreground, expectedForeground(color, mode)) << color;
+      EXPECT_EQ(cell.background, expectedBackground(15 - color, mode)) << color;
+      EXPECT_FALSE(cell.blink);
+      EXPECT_FALSE(cell.bold);
+    }
+    const TerminalCell blinking = shown.terminal.cell(1, 17);
+    EXPECT_TRUE(blinking.blink) << "foreground 20 is 4 blinking";
+    EXPECT_EQ(blinking.foreground, expectedForeground(4, mode));
+    EXPECT_EQ(blinking.background, expectedBackground(1, mode)) << "background 9 shows as 1";
+  }
+}
+
+TEST(ColourTest, KnownPairsOfPcAndTerminalColours) {
+  ShownScreen plain16(terminalStart(1, 1));
+  screen::TerminalStart trueStart = terminalStart(1, 1);
+  trueStart.colorMode = ColorMode::TrueColor;
+  ShownScreen exact(trueStart);
+  for (ShownScreen* shown : {&plain16, &exact}) {
+    screen::setColors(shown->screen, 1, 4, std::nullopt);
+    screen::printText(shown->screen, "a");
+    screen::setColors(shown->screen, 6, 0, std::nullopt);
+    screen::printText(shown->screen, "b");
+    screen::setColors(shown->screen, 14, 0, std::nullopt);
+    screen::printText(shown->screen, "c");
+    shown->show();
+  }
+  EXPECT_EQ(plain16.terminal.cell(1, 1).foreground, indexedColor(4)) << "blue";
+  EXPECT_EQ(plain16.terminal.cell(1, 1).background, indexedColor(1)) << "red";
+  EXPECT_EQ(plain16.terminal.cell(1, 2).foreground, indexedColor(3)) << "brown";
+  EXPECT_EQ(plain16.terminal.cell(1, 3).foreground, indexedColor(11)) << "yellow";
+  EXPECT_EQ(exact.terminal.cell(1, 1).foreground, rgbColor(0, 0, 0xAA));
+  EXPECT_EQ(exact.terminal.cell(1, 1).background, rgbColor(0xAA, 0, 0));
+  EXPECT_EQ(exact.terminal.cell(1, 2).foreground, rgbColor(0xAA, 0x55, 0));
+  EXPECT_EQ(exact.terminal.cell(1, 3).foreground, rgbColor(0xFF, 0xFF, 0x55));
+}
+
+struct RefusalCase {
+  const char* name;
+  std::function<void(screen::TextScreen&)> operation;
+  bool refused;
+};
+
+void expectRefusals(const std::vector<RefusalCase>& cases) {
+  for (const RefusalCase& c : cases) {
+    ShownScreen shown(terminalStart(1, 1));
+    screen::setWindow(shown.screen, 6, 25);
+    screen::setColors(shown.screen, 3, 1, std::nullopt);
+    shown.show();
+    const screen::ScreenModel before = shown.screen.model;
+    const int raised = raisedErrorNumber([&] { c.operation(shown.screen); });
+    EXPECT_EQ(raised, c.refused ? 5 : -1) << c.name;
+    if (c.refused) {
+      const screen::ScreenModel& after = shown.screen.model;
+      EXPECT_EQ(after.cursorRow, before.cursorRow) << c.name;
+      EXPECT_EQ(after.cursorColumn, before.cursorColumn) << c.name;
+      EXPECT_EQ(after.windowTop, before.windowTop) << c.name;
+      EXPECT_EQ(after.windowBottom, before.windowBottom) << c.name;
+      EXPECT_EQ(after.attribute, before.attribute) << c.name;
+      EXPECT_EQ(after.foreground, before.foreground) << c.name;
+      EXPECT_EQ(after.background, before.background) << c.name;
+      EXPECT_EQ(after.border, before.border) << c.name;
+      EXPECT_EQ(shown.screen.writer.pending, "") << c.name;
+    }
+  }
+}
+
+TEST(RefusalTest, MoveCursorOutsideWindowOrScreen) {
+  using screen::moveCursor;
+  expectRefusals({
+      {"row above the window", [](auto& s) { moveCursor(s, 1, 1); }, true},
+      {"row 5, column kept", [](auto& s) { moveCursor(s, 5, std::nullopt); }, true},
+      {"row 0", [](auto& s) { moveCursor(s, 0, 1); }, true},
+      {"negative row", [](auto& s) { moveCursor(s, -1, 1); }, true},
+      {"row 256", [](auto& s) { moveCursor(s, 256, 1); }, true},
+      {"row below the screen", [](auto& s) { moveCursor(s, 26, 1); }, true},
+      {"column 0", [](auto& s) { moveCursor(s, 6, 0); }, true},
+      {"column 81", [](auto& s) { moveCursor(s, 6, 81); }, true},
+      {"column 300", [](auto& s) { moveCursor(s, std::nullopt, 300); }, true},
+      {"last row", [](auto& s) { moveCursor(s, 25, 1); }, false},
+      {"window top, last column", [](auto& s) { moveCursor(s, 6, 80); }, false},
+      {"nothing", [](auto& s) { moveCursor(s, std::nullopt, std::nullopt); }, false},
+  });
+}
+
+TEST(RefusalTest, SetColorsOutOfRange) {
+  using screen::setColors;
+  const std::optional<std::int16_t> none;
+  expectRefusals({
+      {"no argument", [=](auto& s) { setColors(s, none, none, none); }, true},
+      {"foreground 32", [=](auto& s) { setColors(s, 32, none, none); }, true},
+      {"foreground -1", [=](auto& s) { setColors(s, -1, 0, none); }, true},
+      {"foreground 300", [=](auto& s) { setColors(s, 300, 0, none); }, true},
+      {"background 16", [=](auto& s) { setColors(s, 7, 16, none); }, true},
+      {"border 16", [=](auto& s) { setColors(s, 7, 0, 16); }, true},
+      {"border -1 alone", [=](auto& s) { setColors(s, none, none, -1); }, true},
+      {"foreground 31", [=](auto& s) { setColors(s, 31, none, none); }, false},
+      {"background 15", [=](auto& s) { setColors(s, none, 15, none); }, false},
+      {"border 15 alone", [=](auto& s) { setColors(s, none, none, 15); }, false},
+  });
+}
+
+TEST(RefusalTest, SetWindowOutsideTheScreen) {
+  using screen::setWindow;
+  expectRefusals({
+      {"top 0", [](auto& s) { setWindow(s, 0, 25); }, true},
+      {"top below bottom", [](auto& s) { setWindow(s, 7, 6); }, true},
+      {"bottom 26", [](auto& s) { setWindow(s, 1, 26); }, true},
+      {"negative", [](auto& s) { setWindow(s, -1, 5); }, true},
+      {"one row", [](auto& s) { setWindow(s, 25, 25); }, false},
+      {"whole screen", [](auto& s) { setWindow(s, 1, 25); }, false},
+  });
+}
+
+TEST(SetColorsTest, AbsentValuesKeepTheirs) {
+  ShownScreen shown(terminalStart(1, 1));
+  screen::setColors(shown.screen, 15, 4, std::nullopt);
+  EXPECT_EQ(shown.screen.model.attribute, 79);
+  screen::setColors(shown.screen, std::nullopt, 2, std::nullopt);
+  EXPECT_EQ(shown.screen.model.attribute, 0x2F);
+  screen::setColors(shown.screen, std::nullopt, std::nullopt, 3);
+  EXPECT_EQ(shown.screen.model.attribute, 0x2F);
+  EXPECT_EQ(shown.screen.model.border, 3);
+}
+
+TEST(ReportLineEndTest, CursorFollowsWithoutScrolling) {
+  const struct {
+    const char* name;
+    std::int16_t top, bottom;
+    int row;
+    int wantRow;
+  } cases[] = {
+      {"inside the window", 6, 25, 10, 11},   {"window bottom, also last row", 6, 25, 25, 25},
+      {"start window bottom", 1, 24, 24, 24}, {"last row below the window", 1, 24, 25, 24},
+      {"above the window", 8, 20, 5, 6},
+  };
+  for (const auto& c : cases) {
+    ShownScreen shown(terminalStart(c.row, 7), numberedRows(25, c.row, 7));
+    screen::setColors(shown.screen, 7, 0, std::nullopt);  // the one-time step, if any
+    shown.screen.model.windowTop = c.top;
+    shown.screen.model.windowBottom = c.bottom;
+    shown.screen.model.cursorRow = c.row;
+    shown.show();
+    const std::string before = shown.terminal.screenText();
+    screen::followReportLineEnd(shown.screen);
+    shown.show();
+    EXPECT_EQ(shown.screen.model.cursorRow, c.wantRow) << c.name;
+    EXPECT_EQ(shown.screen.model.cursorColumn, 1) << c.name;
+    EXPECT_EQ(shown.terminal.screenText(), before) << c.name;
+  }
+}
+
+TEST(ResetWindowTest, WholeScreenAndCursorHomeWithoutDrawing) {
+  ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
+  screen::setWindow(shown.screen, 6, 25);
+  shown.show();
+  const std::string before = shown.terminal.screenText();
+  screen::resetWindow(shown.screen);
+  shown.show();
+  EXPECT_EQ(shown.terminal.screenText(), before);
+  EXPECT_EQ(shown.screen.model.windowTop, 1);
+  EXPECT_EQ(shown.screen.model.windowBottom, 25);
+  EXPECT_EQ(shown.screen.model.cursorRow, 1);
+  EXPECT_EQ(shown.screen.model.cursorColumn, 1);
+}
+
+}  // namespace
+}  // namespace kolvex::testing
