@@ -10,6 +10,8 @@
 namespace kolvex::testing {
 namespace {
 
+using kolvex::testing::PrintTo;
+
 using namespace std::string_literals;
 
 struct NameCase {

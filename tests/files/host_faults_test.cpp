@@ -13,6 +13,8 @@
 namespace kolvex::testing {
 namespace {
 
+using kolvex::testing::PrintTo;
+
 enum class Step {
   OpenReading,
   OpenExistingForWriting,

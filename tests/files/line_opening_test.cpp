@@ -12,6 +12,8 @@
 namespace kolvex::testing {
 namespace {
 
+using kolvex::testing::PrintTo;
+
 std::size_t openHandleCount() {
   const std::filesystem::directory_iterator handles("/proc/self/fd");
   return static_cast<std::size_t>(std::distance(begin(handles), end(handles)));

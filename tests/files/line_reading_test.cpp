@@ -10,6 +10,8 @@
 namespace kolvex::testing {
 namespace {
 
+using kolvex::testing::PrintTo;
+
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 

@@ -10,6 +10,8 @@
 namespace kolvex::testing {
 namespace {
 
+using kolvex::testing::PrintTo;
+
 using Lines = std::vector<std::string>;
 using Sizes = std::vector<std::size_t>;
 

@@ -1,0 +1,220 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/line_files.h"
+#include "line_file_fixture.h"
+#include "runtime/run_error.h"
+
+namespace kolvex::testing {
+namespace {
+
+using kolvex::testing::PrintTo;
+
+constexpr auto reading = LineFileMode::Reading;
+constexpr auto writing = LineFileMode::Writing;
+
+struct DirectionCase {
+  const char* description;
+  const char* name;
+  LineFileMode mode;
+  int expectedError;
+};
+
+class DeviceDirections : public LineFileTest,
+                         public ::testing::WithParamInterface<DirectionCase> {};
+
+TEST_P(DeviceDirections, AreRefusedWhereTheDeviceDoesNotServe) {
+  const DirectionCase& c = GetParam();
+  EXPECT_EQ(raisedErrorNumber([&] { openLineFile(c.name, 1, c.mode); }), c.expectedError);
+  EXPECT_EQ(nextFreeFileNumber(), 1);
+  EXPECT_TRUE(host.callsOf("openForReading").empty());
+  EXPECT_TRUE(host.callsOf("openForWriting").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, DeviceDirections,
+    ::testing::Values(DirectionCase{"keyboard written", "KYBD:", writing, errors::BadFileMode},
+                      DirectionCase{"screen read", "SCRN:", reading, errors::BadFileMode},
+                      DirectionCase{"console read", "CONS:", reading, errors::BadFileMode},
+                      DirectionCase{"printer 1 read", "LPT1:", reading, errors::BadFileMode},
+                      DirectionCase{"printer 3 read", "lpt3:", reading, errors::BadFileMode},
+                      DirectionCase{"pipe read", "PIPE:", reading, errors::FeatureRemoved},
+                      DirectionCase{"pipe written", "PIPE:", writing, errors::FeatureRemoved}),
+    DescriptionName{});
+
+TEST_F(LineFileTest, DeviceNamesHaveTheirNumbersCheckedFirst) {
+  writeHostFile("LIST.BBS", "");
+  openLineFile("LIST.BBS", 1, reading);
+  EXPECT_EQ(raisedErrorNumber([] { openLineFile("PIPE:", 0, reading); }),
+            errors::BadFileNameOrNumber);
+  EXPECT_EQ(raisedErrorNumber([] { openLineFile("PIPE:", 1, reading); }), errors::FileAlreadyOpen);
+}
+
+struct HostDeviceCase {
+  const char* description;
+  const char* name;
+  LineFileMode mode;
+  const char* hostPath;
+};
+
+class HostDevices : public LineFileTest, public ::testing::WithParamInterface<HostDeviceCase> {};
+
+TEST_P(HostDevices, OpenTheHostsSerialPortsAndPrinters) {
+  const HostDeviceCase& c = GetParam();
+  writeHostFile("stand-in", "");
+  host.redirectedPaths[c.hostPath] = (directory / "stand-in").string();
+  openLineFile(c.name, 1, c.mode);
+  const std::string operation = c.mode == reading ? "openForReading" : "openForWriting";
+  ASSERT_EQ(host.callsOf(operation).size(), 1U);
+  EXPECT_EQ(host.callsOf(operation).front().path, c.hostPath);
+  closeAllFiles();
+
+  // Where the host has no such device.
+  host.redirectedPaths[c.hostPath] = (directory / "missing").string();
+  EXPECT_EQ(raisedErrorNumber([&] { openLineFile(c.name, 1, c.mode); }), errors::DeviceUnavailable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, HostDevices,
+    ::testing::Values(HostDeviceCase{"serial 1 read", "COM1:", reading, "/dev/ttyS0"},
+                      HostDeviceCase{"serial 1 written", "com1:", writing, "/dev/ttyS0"},
+                      HostDeviceCase{"serial 2", "COM2:", reading, "/dev/ttyS1"},
+                      HostDeviceCase{"printer 1", "LPT1:", writing, "/dev/lp0"},
+                      HostDeviceCase{"printer 2", "LPT2:", writing, "/dev/lp1"},
+                      HostDeviceCase{"printer 3", "LPT3:", writing, "/dev/lp2"}),
+    DescriptionName{});
+
+// Puts one end of a fresh pipe in place of a standard handle for as long
+// as it lives. Nothing may print to a replaced standard output meanwhile.
+class PipedStandardHandle {
+ public:
+  explicit PipedStandardHandle(int standardHandle) : standard_(standardHandle) {
+    if (::pipe(ends_) != 0) throw std::runtime_error("pipe failed");
+    saved_ = ::dup(standard_);
+    const bool asInput = standard_ == STDIN_FILENO;
+    ::dup2(asInput ? ends_[0] : ends_[1], standard_);
+    ::close(asInput ? ends_[0] : ends_[1]);
+    other_ = asInput ? ends_[1] : ends_[0];
+    ::fcntl(other_, F_SETFL, O_NONBLOCK);
+  }
+  ~PipedStandardHandle() {
+    ::dup2(saved_, standard_);
+    ::close(saved_);
+    if (other_ >= 0) ::close(other_);
+  }
+  PipedStandardHandle(const PipedStandardHandle&) = delete;
+  PipedStandardHandle& operator=(const PipedStandardHandle&) = delete;
+
+  void feed(std::string_view bytes) {
+    [[maybe_unused]] const ssize_t written = ::write(other_, bytes.data(), bytes.size());
+    ::close(other_);
+    other_ = -1;
+  }
+  std::string drain() const {
+    std::string bytes(4096, '\0');
+    const ssize_t got = ::read(other_, bytes.data(), bytes.size());
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+  }
+  bool standardHandleIsOpen() const { return ::fcntl(standard_, F_GETFD) != -1; }
+
+ private:
+  int standard_;
+  int ends_[2] = {-1, -1};
+  int saved_ = -1;
+  int other_ = -1;
+};
+
+using StandardDevices = LineFileTest;
+
+TEST_F(StandardDevices, ScreenAndConsoleWriteStandardOutputLineByLine) {
+  std::vector<std::string> handedOver;
+  bool stillOpen = false;
+  {
+    const PipedStandardHandle output(STDOUT_FILENO);
+    openLineFile("SCRN:", 1, writing);
+    openLineFile("cons:", 2, writing);
+    writeLine(1, "FIRST\x1a");
+    handedOver.push_back(output.drain());
+    writeLine(2, "SECOND");
+    handedOver.push_back(output.drain());
+    closeAllFiles();
+    stillOpen = output.standardHandleIsOpen();
+  }
+  EXPECT_EQ(handedOver, (std::vector<std::string>{"FIRST\r\n", "SECOND\r\n"}));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(host.callsOf("cutToEmpty").empty());
+}
+
+TEST_F(StandardDevices, KeyboardReadsStandardInputAByteAtATime) {
+  std::vector<std::string> lines;
+  bool stillOpen = false;
+  {
+    PipedStandardHandle input(STDIN_FILENO);
+    input.feed(
+        "AB\x1a"
+        "C\r\nD");
+    lines = readAllLines("KYBD:");
+    stillOpen = input.standardHandleIsOpen();
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"AB\x1a"
+                                             "C",
+                                             "D"}));
+  EXPECT_TRUE(stillOpen);
+  for (const std::size_t size : host.sizesOf("readBytes")) EXPECT_EQ(size, 1U);
+}
+
+TEST_F(StandardDevices, DeviceNamesTakeNoPartInTheAlreadyOpenTest) {
+  const PipedStandardHandle output(STDOUT_FILENO);
+  const int error = raisedErrorNumber([] {
+    openLineFile("SCRN:", 1, writing);
+    openLineFile("SCRN:", 2, writing);
+  });
+  closeAllFiles();
+  EXPECT_EQ(error, -1);
+}
+
+using CharacterDevices = LineFileTest;
+
+TEST_F(CharacterDevices, GetEachLineAtTheEndOfItsCallWithoutCtrlZ) {
+  openLineFile("\\dev\\null", 1, writing);
+  writeLine(1,
+            "A\x1a"
+            "B");
+  writeLine(1, "\x1a");
+  const std::vector<HostCall> writes = host.callsOf("writeBytes");
+  ASSERT_EQ(writes.size(), 2U);
+  EXPECT_EQ(writes[0].bytes, "AB\r\n");
+  EXPECT_EQ(writes[1].bytes, "\r\n");
+  closeAllFiles();
+  EXPECT_TRUE(host.callsOf("cutToEmpty").empty());
+}
+
+TEST_F(CharacterDevices, OpenedByAnOrdinaryNameTakePartInTheAlreadyOpenTest) {
+  openLineFile("/DEV/NULL", 1, writing);
+  EXPECT_EQ(raisedErrorNumber([] { openLineFile("/dev/null", 2, writing); }),
+            errors::FileAlreadyOpen);
+}
+
+TEST_F(CharacterDevices, AreReadAByteAtATimeWithCtrlZAsData) {
+  writeHostFile("STREAM", "ONE\x1aTWO\r\nTHREE");
+  host.handlesAreStreams = true;
+  EXPECT_EQ(readAllLines("STREAM"), (std::vector<std::string>{"ONE\x1aTWO", "THREE"}));
+  const std::vector<std::size_t> reads = host.sizesOf("readBytes");
+  EXPECT_EQ(reads, std::vector<std::size_t>(reads.size(), 1));
+  EXPECT_GT(reads.size(), 14U);
+}
+
+TEST_F(CharacterDevices, LongLinesStillGoOutInBufferSizedPieces) {
+  openLineFile("/dev/null", 1, writing);
+  writeLine(1, std::string(1100, 'x'));
+  EXPECT_EQ(host.sizesOf("writeBytes"), (std::vector<std::size_t>{512, 512, 78}));
+}
+
+}  // namespace
+}  // namespace kolvex::testing
