@@ -1,0 +1,186 @@
+// The plain form, for an output that is not a terminal: exactly the bytes
+// printed, each line end as CR LF, window operations ignored, output held
+// in memory.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "screen/screen_operations.h"
+#include "screen/text_screen.h"
+#include "support/raised_run_error.h"
+
+namespace kolvex::testing {
+namespace {
+
+std::string readAvailable(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+struct Pipe {
+  Pipe() {
+    int ends[2];
+    if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+      readEnd = ends[0];
+      writeEnd = ends[1];
+      // Room for all a test writes, since it reads only afterwards.
+      ::fcntl(writeEnd, F_SETPIPE_SZ, 1 << 20);
+    }
+  }
+  ~Pipe() {
+    ::close(readEnd);
+    ::close(writeEnd);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  int readEnd = -1;
+  int writeEnd = -1;
+};
+
+TEST(PlainFormTest, WritesThePrintedBytesWithLineEndsAsCrLf) {
+  using Steps = std::function<void(screen::TextScreen&)>;
+  const struct {
+    const char* name;
+    Steps steps;
+    std::string bytes;
+  } cases[] = {
+      {"a line", [](auto& s) { screen::printText(s, "abc"), screen::endLine(s); }, "abc\r\n"},
+      {"10 and 13 inside a text", [](auto& s) { screen::printText(s, "a\nb\rc"); }, "a\r\nb\r\nc"},
+      {"other controls as they are", [](auto& s) { screen::printText(s, "\x07\t\x0c\x1b[2J\x1c"); },
+       "\x07\t\x0c\x1b[2J\x1c"},
+      {"upper half as it is", [](auto& s) { screen::printText(s, "\x9b\xb0\xff"); },
+       "\x9b\xb0\xff"},
+      {"fits in what is left of 80 columns",
+       [](auto& s) {
+         screen::printText(s, std::string(70, 'x')), screen::printText(s, "yyyyyyyyyy");
+       },
+       std::string(70, 'x') + "yyyyyyyyyy"},
+      {"does not fit: line end first",
+       [](auto& s) {
+         screen::printText(s, std::string(70, 'x')), screen::printText(s, "yyyyyyyyyyy");
+       },
+       std::string(70, 'x') + "\r\nyyyyyyyyyyy"},
+      {"long text from column 1 is not broken",
+       [](auto& s) { screen::printText(s, std::string(200, 'z')); }, std::string(200, 'z')},
+      {"a report line end restarts the column count",
+       [](auto& s) {
+         screen::printText(s, std::string(70, 'x'));
+         screen::followReportLineEnd(s);
+         screen::printText(s, std::string(20, 'y'));
+       },
+       std::string(70, 'x') + std::string(20, 'y')},
+      {"screen operations write nothing",
+       [](auto& s) {
+         screen::clear(s);
+         screen::setColors(s, 15, 4);
+         screen::setWindow(s, 6, 25);
+         screen::resetWindow(s);
+         screen::moveCursor(s, 24, 1);
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    screen::TextScreen plain = screen::makePlainScreen(-1, -1);
+    c.steps(plain);
+    EXPECT_EQ(plain.plain.pending, c.bytes) << c.name;
+  }
+}
+
+TEST(PlainFormTest, WindowOperationsAreIgnoredWithoutChecks) {
+  screen::TextScreen plain = screen::makePlainScreen(-1, -1);
+  EXPECT_EQ(raisedErrorNumber([&] { screen::setWindow(plain, 0, 99); }), -1);
+  EXPECT_EQ(plain.model.windowTop, 1);
+  EXPECT_EQ(plain.model.windowBottom, 24);
+  // Cursor placement still checks against the start-up window.
+  EXPECT_EQ(raisedErrorNumber([&] { screen::moveCursor(plain, 25, 1); }), -1);
+  EXPECT_EQ(raisedErrorNumber([&] { screen::moveCursor(plain, 24, 81); }), 5);
+  EXPECT_EQ(raisedErrorNumber([&] { screen::setColors(plain, 32, 0); }), 5);
+}
+
+TEST(PlainFormTest, ClearStillClearsTheConsoleBehindTheRedirection) {
+  Pipe console;
+  screen::TextScreen plain = screen::makePlainScreen(-1, console.writeEnd);
+  screen::printText(plain, "before");
+  screen::clear(plain);
+  screen::printText(plain, "after");
+  EXPECT_EQ(plain.plain.pending, "beforeafter");
+  EXPECT_EQ(readAvailable(console.readEnd), "\x1b[H\x1b[2J");
+}
+
+TEST(PlainFormTest, TowardsATerminalBytesItWouldActOnLeaveAsGlyphs) {
+  screen::TextScreen plain = screen::makePlainScreen(-1, -1, true);
+  screen::printText(plain, "\x1b[2J\x9b\x07\t\x0c\x7f\x01ok\n");
+  EXPECT_EQ(plain.plain.pending, "←[2J¢\x07\t♀⌂☺ok\r\n");
+}
+
+TEST(PlainFormTest, HeldInMemoryUntilFlushedOrFull) {
+  Pipe output;
+  screen::TextScreen plain = screen::makePlainScreen(output.writeEnd, -1);
+  for (int line = 0; line < 100; ++line) {
+    screen::printText(plain, "a short line");
+    screen::endLine(plain);
+  }
+  EXPECT_EQ(readAvailable(output.readEnd), "") << "a write per line would slow a long list";
+  screen::flushPlain(plain.plain);
+  EXPECT_EQ(readAvailable(output.readEnd).size(), 1400U);
+  const std::string bulk(70000, 'b');
+  screen::printText(plain, bulk);
+  EXPECT_EQ(readAvailable(output.readEnd), bulk) << "a full buffer leaves by itself";
+}
+
+// The public operations in a child whose output is a file and which has no
+// controlling terminal at all.
+TEST(PlainFormTest, RedirectedRunWithoutTerminalWritesPlainLinesAndPausesFully) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kolvex_plain_" + std::to_string(::getpid()));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setsid();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDOUT_FILENO);
+    screen::start();
+    screen::clear();
+    screen::setColors(15, 4);
+    screen::printLine("title");
+    screen::setWindow(6, 25);
+    screen::printLine("echo\x1b[1m");
+    const auto began = std::chrono::steady_clock::now();
+    screen::pause(1);
+    const auto lasted = std::chrono::steady_clock::now() - began;
+    screen::resetWindow();
+    screen::moveCursor(24, 1);
+    screen::finish();
+    // 18 ticks of 65,536 / 1,193,182 s are 0.98866 s.
+    const bool fullLength = lasted >= std::chrono::milliseconds(988);
+    ::_exit(!screen::outputRedirected() ? 2 : !fullLength ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not seen as redirected, 3: pause cut short";
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "title\r\necho\x1b[1m\r\n");
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace kolvex::testing
