@@ -13,7 +13,8 @@
 namespace kolvex::testing {
 namespace {
 
-using kolvex::testing::PrintTo;
+// gtest finds it by argument-dependent lookup, which clang-tidy does not see.
+using kolvex::testing::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 constexpr auto reading = LineFileMode::Reading;
 constexpr auto writing = LineFileMode::Writing;
@@ -95,7 +96,13 @@ class PipedStandardHandle {
  public:
   explicit PipedStandardHandle(int standardHandle) : standard_(standardHandle) {
     if (::pipe(ends_) != 0) throw std::runtime_error("pipe failed");
-    saved_ = ::dup(standard_);
+    // A runner without standard input would have the pipe land on handle 0.
+    for (int& end : ends_) {
+      const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, 3);
+      ::close(end);
+      end = moved;
+    }
+    saved_ = ::dup(standard_);  // -1 when the runner has none
     const bool asInput = standard_ == STDIN_FILENO;
     ::dup2(asInput ? ends_[0] : ends_[1], standard_);
     ::close(asInput ? ends_[0] : ends_[1]);
@@ -103,8 +110,12 @@ class PipedStandardHandle {
     ::fcntl(other_, F_SETFL, O_NONBLOCK);
   }
   ~PipedStandardHandle() {
-    ::dup2(saved_, standard_);
-    ::close(saved_);
+    if (saved_ >= 0) {
+      ::dup2(saved_, standard_);
+      ::close(saved_);
+    } else {
+      ::close(standard_);
+    }
     if (other_ >= 0) ::close(other_);
   }
   PipedStandardHandle(const PipedStandardHandle&) = delete;

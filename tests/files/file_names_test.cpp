@@ -10,7 +10,8 @@
 namespace kolvex::testing {
 namespace {
 
-using kolvex::testing::PrintTo;
+// gtest finds it by argument-dependent lookup, which clang-tidy does not see.
+using kolvex::testing::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 using namespace std::string_literals;
 

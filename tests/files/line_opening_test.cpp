@@ -12,7 +12,8 @@
 namespace kolvex::testing {
 namespace {
 
-using kolvex::testing::PrintTo;
+// gtest finds it by argument-dependent lookup, which clang-tidy does not see.
+using kolvex::testing::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 std::size_t openHandleCount() {
   const std::filesystem::directory_iterator handles("/proc/self/fd");
