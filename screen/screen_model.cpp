@@ -20,16 +20,6 @@ std::uint8_t attributeOf(int foreground, int background) {
   return static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15) | blink);
 }
 
-ScreenCell& cellAt(ScreenModel& model, int row, int column) {
-  return model.cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(model.width) +
-                     static_cast<std::size_t>(column - 1)];
-}
-
-const ScreenCell& cellAt(const ScreenModel& model, int row, int column) {
-  return model.cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(model.width) +
-                     static_cast<std::size_t>(column - 1)];
-}
-
 void blankRows(ScreenModel& model, int top, int bottom, std::uint8_t attribute) {
   const auto first = model.cells.begin() + static_cast<std::ptrdiff_t>(top - 1) * model.width;
   const auto last = model.cells.begin() + static_cast<std::ptrdiff_t>(bottom) * model.width;

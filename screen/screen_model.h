@@ -3,6 +3,7 @@
 // the current colours. The model alone decides; a terminal is only told.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +39,14 @@ ScreenModel makeScreenModel(int width, int rows);
 // Backgrounds 8 to 15 show as 0 to 7; foregrounds 16 to 31 blink.
 std::uint8_t attributeOf(int foreground, int background);
 
-ScreenCell& cellAt(ScreenModel& model, int row, int column);
-const ScreenCell& cellAt(const ScreenModel& model, int row, int column);
+inline ScreenCell& cellAt(ScreenModel& model, int row, int column) {
+  return model.cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(model.width) +
+                     static_cast<std::size_t>(column - 1)];
+}
+inline const ScreenCell& cellAt(const ScreenModel& model, int row, int column) {
+  return model.cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(model.width) +
+                     static_cast<std::size_t>(column - 1)];
+}
 
 // Every cell of rows top to bottom becomes a blank in the attribute.
 void blankRows(ScreenModel& model, int top, int bottom, std::uint8_t attribute);

@@ -118,7 +118,7 @@ void cursorLeft(ScreenModel& model) {
 }
 
 // Codes 7, 9 to 13 and 28 to 31 act; the rest are glyphs.
-bool isControl(std::uint8_t code) {
+constexpr bool isControl(std::uint8_t code) {
   return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
 }
 
@@ -245,12 +245,31 @@ void printText(TextScreen& screen, std::string_view text) {
   }
   if (needsLineEndFirst(model.cursorColumn, model.width, text.size())) lineEnd(screen);
   GlyphRun run;
-  for (const char byte : text) {
-    const auto code = static_cast<std::uint8_t>(byte);
+  std::size_t next = 0;
+  while (next < text.size()) {
+    const auto code = static_cast<std::uint8_t>(text[next]);
     if (isControl(code)) {
       actOnControl(screen, run, code);
-    } else {
-      putGlyph(screen, run, code);
+      ++next;
+      continue;
+    }
+    putGlyph(screen, run, code);
+    ++next;
+    // The glyphs that follow on the same row go in as one stretch.
+    const auto room = static_cast<std::size_t>(model.width + 1 - model.cursorColumn);
+    std::size_t end = next;
+    while (end < text.size() && end - next < room &&
+           !isControl(static_cast<std::uint8_t>(text[end]))) {
+      ++end;
+    }
+    if (end > next) {
+      ScreenCell* cell = &cellAt(model, model.cursorRow, model.cursorColumn);
+      for (std::size_t i = next; i < end; ++i, ++cell) {
+        *cell = ScreenCell{static_cast<std::uint8_t>(text[i]), model.attribute};
+      }
+      model.cursorColumn += static_cast<int>(end - next);
+      run.lastColumn = model.cursorColumn - 1;
+      next = end;
     }
   }
   showRun(screen, run);

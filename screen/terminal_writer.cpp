@@ -171,11 +171,28 @@ void writeCells(TerminalWriter& writer, const ScreenModel& model, int modelRow, 
   if (terminalRow == 0 || firstColumn > lastColumn) return;
   takeTerminal(writer);
   moveTo(writer, terminalRow, firstColumn);
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    const ScreenCell& cell = cellAt(model, modelRow, column);
-    setAttribute(writer, cell.attribute);
-    writer.pending += glyphUtf8(cell.code);
+  // Printable ASCII is its own glyph and goes out in stretches.
+  char ascii[256];
+  std::size_t held = 0;
+  const auto sendAscii = [&] {
+    writer.pending.append(ascii, held);
+    held = 0;
+  };
+  const ScreenCell* cell = &cellAt(model, modelRow, firstColumn);
+  for (int column = firstColumn; column <= lastColumn; ++column, ++cell) {
+    if (!writer.attributeKnown || cell->attribute != writer.attribute) {
+      sendAscii();
+      setAttribute(writer, cell->attribute);
+    }
+    if (cell->code >= 32 && cell->code < 127) {
+      ascii[held++] = static_cast<char>(cell->code);
+      if (held == sizeof ascii) sendAscii();
+    } else {
+      sendAscii();
+      writer.pending += glyphUtf8(cell->code);
+    }
   }
+  sendAscii();
   writer.column = lastColumn + 1;
   // At the right margin terminals differ in where the cursor then stands.
   writer.columnKnown = writer.column <= writer.columns;
