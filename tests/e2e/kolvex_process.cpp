@@ -21,8 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 std::string binaryPath() {
   const char* path = std::getenv("KOLVEX_BINARY");
-  if (path == nullptr) throw std::runtime_error("KOLVEX_BINARY is not set");
-  return path;
+  return path != nullptr ? path : KOLVEX_BUILT_BINARY;
 }
 
 void discardTerminalOutput(int master) {

@@ -37,7 +37,7 @@ std::string listOf(int lines) {
   std::string list;
   for (int i = 1; i <= lines; ++i) {
     char line[96];
-    std::snprintf(line, sizeof line, "FILE%04d.ZIP %9d 01-02-94 Description number %d\r\n", i,
+    std::snprintf(line, sizeof line, "FILE%04d.ZIP %8d 01-02-94 Description number %d\r\n", i,
                   i * 100, i);
     list += line;
   }

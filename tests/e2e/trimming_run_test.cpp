@@ -132,7 +132,7 @@ TEST_F(TrimmingRun, ColumnBelowOneWritesNothing) {
 }
 
 TEST_F(TrimmingRun, ShippedExampleTrims) {
-  const fs::path example = fs::path(std::getenv("KOLVEX_SOURCE_DIR")) / "examples" / "FILES.BBS";
+  const fs::path example = fs::path(KOLVEX_SOURCE_DIR) / "examples" / "FILES.BBS";
   fs::copy_file(example, directory_ / "FILES.BBS");
   const KolvexResult result = run({"FILES.BBS", "32"});
   EXPECT_EQ(result.exitStatus, 0);
