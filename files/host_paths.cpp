@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "files/file_names.h"
 #include "files/host_errors.h"
@@ -40,7 +41,48 @@ struct EntrySearch {
   int error = 0;
 };
 
-EntrySearch findEntry(const std::string& directory, std::string_view component) {
+// One directory on the way from the root to the working directory.
+struct WorkingDirectoryStep {
+  std::string parent;  // host path of the directory that holds it
+  std::string shortForm;
+  std::string hostName;
+};
+
+// The working directory split into its steps, as far as each has an 8.3
+// form; complete when every one has.
+struct WorkingDirectory {
+  std::vector<WorkingDirectoryStep> steps;
+  bool complete = false;
+  int error = 0;  // from the host, when it could not tell
+};
+
+WorkingDirectory workingDirectory() {
+  WorkingDirectory result;
+  const auto working = hostFileSystem().currentDirectory();
+  result.error = working.error;
+  if (working.error != 0 || working.value.empty() || working.value.front() != '/') return result;
+  std::string parent = "/";
+  std::string_view rest = std::string_view(working.value).substr(1);
+  while (!rest.empty()) {
+    const std::size_t slashAt = rest.find('/');
+    const std::string_view hostName = rest.substr(0, slashAt);
+    rest.remove_prefix(slashAt == std::string_view::npos ? rest.size() : slashAt + 1);
+    if (hostName.empty()) continue;
+    const auto shortForm = normaliseNameComponent(hostName);
+    if (!shortForm || shortForm->empty()) return result;
+    std::string next = joinHostPath(parent, hostName);
+    result.steps.push_back({std::move(parent), *shortForm, std::string(hostName)});
+    parent = std::move(next);
+  }
+  result.complete = true;
+  return result;
+}
+
+EntrySearch findEntry(const std::string& directory, std::string_view component,
+                      const std::vector<WorkingDirectoryStep>& working) {
+  for (const WorkingDirectoryStep& step : working) {
+    if (step.parent == directory && step.shortForm == component) return {step.hostName, 0};
+  }
   auto listing = hostFileSystem().listDirectory(directory);
   if (listing.error != 0) return {std::nullopt, listing.error};
   std::optional<std::string> caseInsensitive;
@@ -69,21 +111,12 @@ bool driveExists(char driveLetter) {
 }
 
 std::string dosCurrentDirectory() {
-  const auto working = hostFileSystem().currentDirectory();
-  if (working.error != 0 || working.value.empty() || working.value.front() != '/') {
-    unknownCurrentDirectory(working.error);
-  }
+  const WorkingDirectory working = workingDirectory();
+  if (!working.complete) unknownCurrentDirectory(working.error);
   std::string result;
-  std::string_view rest = std::string_view(working.value).substr(1);
-  while (!rest.empty()) {
-    const std::size_t slashAt = rest.find('/');
-    const std::string_view hostComponent = rest.substr(0, slashAt);
-    rest.remove_prefix(slashAt == std::string_view::npos ? rest.size() : slashAt + 1);
-    if (hostComponent.empty()) continue;
-    const auto shortForm = normaliseNameComponent(hostComponent);
-    if (!shortForm || shortForm->empty()) unknownCurrentDirectory(0);
+  for (const WorkingDirectoryStep& step : working.steps) {
     if (!result.empty()) result += '\\';
-    result += *shortForm;
+    result += step.shortForm;
   }
   return result;
 }
@@ -92,13 +125,15 @@ HostLookup findHostPath(std::string_view normalisedName) {
   // Past the drive and the root separator.
   std::string_view rest = normalisedName.substr(3);
   std::string directory = "/";
+  const std::vector<WorkingDirectoryStep> working = workingDirectory().steps;
   for (;;) {
     const std::size_t separatorAt = rest.find_first_of("\\/");
     const std::string_view component = rest.substr(0, separatorAt);
     const bool isLast = separatorAt == std::string_view::npos;
     if (isLast && component.empty()) return {directory, 0};
 
-    const EntrySearch search = component.empty() ? EntrySearch{} : findEntry(directory, component);
+    const EntrySearch search =
+        component.empty() ? EntrySearch{} : findEntry(directory, component, working);
     if (search.error != 0) return {directory, search.error};
     if (isLast) {
       if (!search.entry) return {joinHostPath(directory, component), ENOENT};

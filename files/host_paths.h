@@ -7,6 +7,10 @@
 //
 // A normalised name is found one component at a time in the host's
 // directories. An entry matches a component when, in this order of tiers:
+//   0. it is the working directory or one above it, and the component is
+//      the 8.3 form the current directory shows for it, so that the current
+//      directory always is the working directory, even where siblings share
+//      its 8.3 form;
 //   1. its name is the component exactly;
 //   2. its name equals the component with a-z and A-Z taken as equal;
 //   3. only when no entry matches by tier 2: its own 8.3 form (the form a

@@ -92,6 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
                    errors::PathNotFound}),
     DescriptionName{});
 
+TEST_F(LineFileTest, TheCurrentDirectoryIsTheWorkingDirectoryWhateverItsSiblings) {
+  // All four have the 8.3 form KOLVEX-E.2E-; the working directory is
+  // neither the exact-case one nor the byte-wise smallest.
+  for (const char* sibling :
+       {"KOLVEX-E.2E-", "kolvex-e2e-aaa", "kolvex-e2e-bbb", "Kolvex-e2e-ccc"}) {
+    fs::create_directory(sibling);
+    writeHostFile(fs::path(sibling) / "files.bbs", std::string(sibling) + "\r\n");
+  }
+  fs::current_path("kolvex-e2e-bbb");
+  EXPECT_EQ(readAllLines("FILES.BBS"), std::vector<std::string>{"kolvex-e2e-bbb"});
+  writeAllLines("FILES.$$$", {"NEW"});
+  EXPECT_TRUE(fs::exists("FILES.$$$"));
+}
+
 TEST_F(LineFileTest, AbsoluteNamesStartAtTheHostRoot) {
   writeHostFile("files.bbs", "FOUND\r\n");
   std::string dosDirectory = "C:";
