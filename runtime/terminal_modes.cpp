@@ -12,6 +12,7 @@ namespace {
 int terminalFd = -1;
 termios savedModes{};
 termios runModes{};
+termios runModesWithoutStopKey{};
 // Read by signal handlers: set only once savedModes is complete.
 volatile std::sig_atomic_t modesTaken = 0;
 
@@ -43,6 +44,8 @@ void takeTerminalModes() {
     return;
   }
   runModes = runModesFrom(savedModes);
+  runModesWithoutStopKey = runModes;
+  runModesWithoutStopKey.c_iflag &= ~static_cast<tcflag_t>(IXON);
   modesTaken = 1;
   applyRunModes();
 }
@@ -60,7 +63,9 @@ void discardTypedKeys() {
 }
 
 void restartHeldOutput() {
-  if (modesTaken != 0) ::tcflow(terminalFd, TCOON);
+  // tcflow cannot undo the stop key, but the terminal lets held output go
+  // on when the stop key is switched off.
+  if (modesTaken != 0) ::tcsetattr(terminalFd, TCSANOW, &runModesWithoutStopKey);
 }
 
 }  // namespace kolvex

@@ -21,7 +21,8 @@ void restoreTerminalModes();
 // Throws away keys typed but not read yet.
 void discardTypedKeys();
 
-// Lets output held by the stop key go on. Async-signal-safe.
+// Lets output held by the stop key go on, and switches the stop key off
+// for the rest of the run. Async-signal-safe.
 void restartHeldOutput();
 
 }  // namespace kolvex
