@@ -49,7 +49,10 @@ std::vector<std::string> makeLines(int count) {
       description += words[random() % std::size(words)];
     }
     if (random() % 40 == 0) description += " \xC4\xC4 caf\x82 \xB0\xB1\xB2";
-    if (random() % 25 == 0) description += " " + description + " " + description;
+    if (random() % 25 == 0) {
+      const std::string once = description;
+      description.append(" ").append(once).append(" ").append(once);
+    }
     std::snprintf(name, sizeof name, "FILE%04u.ZIP", static_cast<unsigned>(random() % 10000));
     lines.push_back(std::string(name) + "  " + description);
     if (random() % 3 == 0 && static_cast<int>(lines.size()) < count) {

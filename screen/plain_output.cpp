@@ -6,7 +6,7 @@
 namespace kolvex::screen {
 namespace {
 
-constexpr std::size_t heldBytes = 64 * 1024;
+constexpr std::size_t heldBytes = std::size_t{64} * 1024;
 
 bool actsOnTerminal(unsigned char code) {
   return (code < 32 && code != 7 && code != 9) || code >= 127;

@@ -37,7 +37,10 @@ TEST(GlyphTest, CodesShowTheirPcGlyphs) {
 // the upper half (its lower half holds controls, not glyphs).
 TEST(GlyphTest, UpperHalfMatchesTheSystemCodePage) {
   iconv_t converter = ::iconv_open("UTF-8", "IBM437");
-  if (converter == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no IBM437 converter";
+  // iconv_open reports failure as (iconv_t)-1.
+  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    GTEST_SKIP() << "no IBM437 converter";
+  }
   for (int code = 128; code < 256; ++code) {
     char in = static_cast<char>(code);
     char out[8] = {};
