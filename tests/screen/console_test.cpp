@@ -220,6 +220,53 @@ TEST(ConsoleStartTest, DumbTerminalGetsPlainTextWithControlsAsGlyphs) {
   EXPECT_EQ(rowText(terminal, 4), "row 4");
 }
 
+TEST(ConsoleStartTest, EnvironmentChoosesColoursAndHowBlanksAreMade) {
+  const struct {
+    const char* name;
+    std::vector<std::string> environment;
+    TerminalColor brown;
+    TerminalColor blue;
+    bool blanksWritten;
+  } cases[] = {
+      {"16 colours", xterm, indexedColor(3), indexedColor(4), false},
+      {"true colour",
+       {"TERM=xterm-256color", "COLORTERM=truecolor", "TMUX"},
+       rgbColor(0xAA, 0x55, 0),
+       rgbColor(0, 0, 0xAA),
+       false},
+      {"GNU screen, no background erase",
+       {"TERM=screen", "COLORTERM", "TMUX"},
+       indexedColor(3),
+       indexedColor(4),
+       true},
+      {"tmux calling itself screen",
+       {"TERM=screen", "COLORTERM", "TMUX=/tmp/tmux-0/default,1,0"},
+       indexedColor(3),
+       indexedColor(4),
+       false},
+  };
+  for (const auto& c : cases) {
+    PtyTerminal terminal(25, 80);
+    terminal.startFunction(
+        [] {
+          controllingTerminal();
+          screen::start();
+          screen::setColors(7, 1);
+          screen::clear();
+          screen::setColors(6, 1);
+          screen::printText("b");
+          screen::finish();
+          return 0;
+        },
+        c.environment);
+    ASSERT_EQ(exitCodeOf(terminal), 0) << c.name;
+    EXPECT_EQ(terminal.cell(1, 1).foreground, c.brown) << c.name;
+    const TerminalCell blank = terminal.cell(25, 80);
+    EXPECT_EQ(blank.codepoint, c.blanksWritten ? U' ' : U'\0') << c.name;
+    EXPECT_EQ(blank.background, c.blue) << c.name;
+  }
+}
+
 TEST(ConsolePauseTest, KeyDuringThePauseEndsItAndStaysQueued) {
   PtyTerminal terminal(25, 80);
   terminal.startFunction(
