@@ -290,7 +290,9 @@ TEST(ConsolePauseTest, KeyDuringThePauseEndsItAndStaysQueued) {
     exited = terminal.waitForExit(milliseconds(250));
   }
   ASSERT_TRUE(exited.has_value()) << "the pause never ended";
-  EXPECT_EQ(exited->code, keysSent) << "every key is left for the shell";
+  // The child counts before it ends; a key sent in between is not counted.
+  EXPECT_GE(exited->code, 1) << "the key is left for the shell";
+  EXPECT_LE(exited->code, keysSent);
 }
 
 TEST(ConsolePauseTest, KeysTypedBeforeThePauseDoNotShortenIt) {
