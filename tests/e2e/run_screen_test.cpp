@@ -20,7 +20,8 @@ constexpr std::string_view title =
     "                KOLVEX v0.01 Copyright 2026 the KOLVEX project               ";
 
 std::string binary() {
-  return std::getenv("KOLVEX_BINARY");
+  const char* path = std::getenv("KOLVEX_BINARY");
+  return path != nullptr ? path : KOLVEX_BUILT_BINARY;
 }
 
 // PC colour numbers as the terminal shows them: ANSI order, bright ones 8 to 15.
@@ -68,6 +69,12 @@ class RunScreen : public ::testing::Test {
     ASSERT_TRUE(exit.has_value()) << "the key did not end the pause";
     EXPECT_FALSE(exit->signaled);
     EXPECT_EQ(exit->code, 0);
+  }
+
+  // Keys typed before the prompt's short delay is over are thrown away.
+  static void pressKeyAtThePrompt(PtyTerminal& terminal) {
+    terminal.pumpUntil([] { return false; }, 500ms);
+    terminal.sendKeys("k");
   }
 
   fs::path directory_;
@@ -121,7 +128,7 @@ TEST_F(RunScreen, StatusRowsAndEcho) {
   EXPECT_EQ(terminal.cellText(8).substr(0, 35), "FILE0003.ZIP  Description number 3 ");
   EXPECT_EQ(terminal.cellText(9), std::string(80, ' '));
   EXPECT_EQ(terminal.cellText(10).substr(0, 21), "Illegal function call");
-  terminal.sendKeys("k");
+  pressKeyAtThePrompt(terminal);
   const auto exit = terminal.waitForExit();
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->code, 255);
@@ -150,8 +157,8 @@ TEST_F(RunScreen, EmptyListShowsTheClosingMessageFromRow6) {
   start(terminal, {"FILES.BBS", "32"});
   // 21 lines from row 6 scroll the window twice.
   endThePause(terminal);
-  EXPECT_EQ(terminal.cellText(8).substr(0, 64),
-            "If you would like to support the author of this program so that");
+  const std::string supportLine = "If you would like to support the author of this program so that";
+  EXPECT_EQ(terminal.cellText(8), supportLine + std::string(80 - supportLine.size(), ' '));
 }
 
 TEST_F(RunScreen, LongInputNameWrapsAndPushesTheBarToRow6) {
@@ -172,7 +179,7 @@ TEST_F(RunScreen, LongInputNameWrapsAndPushesTheBarToRow6) {
   EXPECT_EQ(terminal.cellText(6).substr(0, 7), "A.ZIP  ");
   EXPECT_TRUE(hasColors(terminal.cell(6, 1), ansiLightGrey, ansiBlack));
   EXPECT_TRUE(hasColors(terminal.cell(6, 60), ansiBrightWhite, ansiRed));
-  terminal.sendKeys("k");
+  pressKeyAtThePrompt(terminal);
   const auto exit = terminal.waitForExit();
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->code, 255);
