@@ -16,7 +16,7 @@ std::filesystem::path makeShortScratchDirectory() {
     const unsigned tag = (static_cast<unsigned>(::getpid()) * 1000U + counter++) % 1000000U;
     char name[16];
     std::snprintf(name, sizeof name, "KR%06u", tag);
-    const std::filesystem::path path = std::filesystem::path("/tmp") / name;
+    std::filesystem::path path = std::filesystem::path("/tmp") / name;
     if (::mkdir(path.c_str(), 0700) == 0) return path;
     if (errno != EEXIST) break;
   }

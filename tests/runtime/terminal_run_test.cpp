@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -16,8 +17,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "runtime/run_signals.h"
+#include "runtime/terminal_modes.h"
 #include "scratch_directory.h"
 #include "support/pty_terminal.h"
 
@@ -191,15 +195,20 @@ class TerminalRun : public ::testing::Test {
     return terminal_.pumpUntil([&] { return waitingForKey(pid); }, 10s);
   }
 
+  // The shell's child once it is the program (the shell may run others
+  // first); 0 if it never shows.
   pid_t kolvexUnderShell() {
     pid_t child = 0;
-    terminal_.pumpUntil(
+    const bool found = terminal_.pumpUntil(
         [&] {
           child = onlyChildOf(terminal_.childPid());
-          return child > 0;
+          std::ifstream command("/proc/" + std::to_string(child) + "/comm");
+          std::string name;
+          command >> name;
+          return child > 0 && name == "kolvex";
         },
         10s);
-    return child;
+    return found ? child : 0;
   }
 
   ExitResult finish(std::chrono::milliseconds timeout = 20s) {
@@ -285,15 +294,16 @@ INSTANTIATE_TEST_SUITE_P(Streams, RedirectedRun,
                            return param.param.name;
                          });
 
-// Neither the key that answers the prompt nor the rest of its sequence
-// reaches the shell that runs next.
+// Neither the key that answers the prompt nor what comes right behind it
+// (the rest of its sequence, repeats) reaches the shell that runs next.
 TEST_F(TerminalRun, PromptKeyIsNotLeftForTheShell) {
   startScript(
       "\"$KOLVEX\" MISSING.BBS 32; echo \"kolvex ended $?\"; read -r line;"
       " echo \"shell got [$line]\"");
   ASSERT_TRUE(waitForRowStartingWith(keyPrompt)) << terminal_.screenText();
   ASSERT_TRUE(waitForKeyWait(kolvexUnderShell()));
-  terminal_.sendKeys("\x1b[A");
+  // An arrow key, then a key held down long enough to repeat.
+  terminal_.sendKeys("\x1b[A" + std::string(100, 'p'));
   ASSERT_TRUE(waitForRowStartingWith("kolvex ended 255")) << terminal_.screenText();
   terminal_.sendKeys("z\r");
   ASSERT_TRUE(waitForRowStartingWith("shell got [")) << terminal_.screenText();
@@ -399,7 +409,7 @@ TEST_P(TerminatedRun, GivesTheTerminalBackWithWholeLinesOnDisk) {
     terminal_.sendKeys("\x13");
     ASSERT_TRUE(waitForQuiet(300ms, 20s));
   }
-  const pid_t kolvex = onlyChildOf(terminal_.childPid());
+  const pid_t kolvex = kolvexUnderShell();
   ASSERT_GT(kolvex, 0);
   ASSERT_EQ(::kill(kolvex, terminating.signalNumber), 0);
   EXPECT_EQ(finish().code, 0);
@@ -417,6 +427,54 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminatedRun,
                          [](const ::testing::TestParamInfo<TerminatingCase>& param) {
                            return param.param.name;
                          });
+
+// A terminate request also ends the wait for a key after a report.
+TEST_F(TerminalRun, TerminateRequestEndsThePromptWait) {
+  startScript(
+      "stty -g >BEFORE.TXT; \"$KOLVEX\" MISSING.BBS 32; echo \"status $?\" >STATUS.TXT;"
+      " stty -g >AFTER.TXT");
+  const pid_t kolvex = kolvexUnderShell();
+  ASSERT_GT(kolvex, 0);
+  ASSERT_TRUE(waitForKeyWait(kolvex)) << terminal_.screenText();
+  ASSERT_EQ(::kill(kolvex, SIGTERM), 0);
+  EXPECT_EQ(finish().code, 0);
+  EXPECT_EQ(fileBytes(directory_ / "STATUS.TXT"), "status 143\n");
+  EXPECT_EQ(fileBytes(directory_ / "AFTER.TXT"), fileBytes(directory_ / "BEFORE.TXT"));
+}
+
+// Even when the program dies of its own fault (here: an abort) the
+// terminal's settings are put back.
+TEST_F(TerminalRun, FatalSignalStillGivesTheSettingsBack) {
+  terminal_.startFunction([] {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    char key = 0;
+    if (::read(STDIN_FILENO, &key, 1) != 1) return 1;
+    takeTerminalModes();
+    takeOverSignals();
+    constexpr std::string_view taken = "modes taken\r\n";
+    if (::write(STDOUT_FILENO, taken.data(), taken.size()) < 0) return 2;
+    if (::read(STDIN_FILENO, &key, 1) != 1) return 3;
+    std::abort();
+  });
+  std::string device;
+  ASSERT_TRUE(terminal_.pumpUntil(
+      [&] {
+        device = terminalDeviceOf(terminal_.childPid());
+        return device.rfind("/dev/pts/", 0) == 0;
+      },
+      10s));
+  const std::string before = terminalSettings(device);
+  ASSERT_FALSE(before.empty());
+  terminal_.sendKeys("\n");
+  ASSERT_TRUE(waitForRowStartingWith("modes taken")) << terminal_.screenText();
+  EXPECT_NE(terminalSettings(device), before);
+  terminal_.sendKeys("k");
+  const ExitResult ended = finish();
+  EXPECT_TRUE(ended.signaled);
+  EXPECT_EQ(ended.code, SIGABRT);
+  EXPECT_EQ(terminalSettings(device), before);
+}
 
 // Ctrl+Z hands the terminal back while the job is stopped, as a shell with
 // job control sees it, and takes it again, screen and all, on fg.
