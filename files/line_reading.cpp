@@ -5,6 +5,7 @@
 #include "files/line_file.h"
 #include "files/line_files.h"
 #include "runtime/run_error.h"
+#include "screen/text_screen.h"
 
 namespace kolvex {
 namespace {
@@ -33,6 +34,8 @@ bool refill(LineFile& file) {
   // A stream gives what it has one byte at a time, so that nothing is taken
   // from it that belongs to a later reader.
   const std::size_t wanted = file.isDevice ? 1 : transferBufferSize;
+  // A device may wait for the user, who must first see every line so far.
+  if (file.isDevice) screen::sendHeldOutput();
   const auto delivered = hostFileSystem().readBytes(file.handle, file.buffer.data(), wanted);
   if (delivered.error != 0) {
     raiseRunError(runErrorForHostError(HostStep::Read, file.mode, file.channel(), delivered.error));

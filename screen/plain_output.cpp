@@ -1,5 +1,7 @@
 #include "screen/plain_output.h"
 
+#include <cstring>
+
 #include "screen/cp437_glyphs.h"
 #include "screen/fd_output.h"
 
@@ -19,19 +21,33 @@ void flushWhenFull(PlainOutput& output) {
 }  // namespace
 
 void writePlainText(PlainOutput& output, std::string_view text) {
-  for (const char byte : text) {
+  // Runs of ordinary bytes are copied whole: this sees every echoed byte.
+  while (!text.empty()) {
+    std::size_t run = 0;
+    if (output.toTerminal) {
+      while (run < text.size() && !actsOnTerminal(static_cast<unsigned char>(text[run]))) ++run;
+    } else {
+      const void* lineFeed = std::memchr(text.data(), '\n', text.size());
+      run = lineFeed != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data())
+                : text.size();
+      const void* carriageReturn = std::memchr(text.data(), '\r', run);
+      if (carriageReturn != nullptr) {
+        run = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - text.data());
+      }
+    }
+    output.pending.append(text.data(), run);
+    output.column += static_cast<int>(run);
+    if (run == text.size()) break;
+    const char byte = text[run];
     if (byte == '\n' || byte == '\r') {
       output.pending += "\r\n";
       output.column = 1;
     } else {
-      const auto code = static_cast<unsigned char>(byte);
-      if (output.toTerminal && actsOnTerminal(code)) {
-        output.pending += glyphUtf8(code);
-      } else {
-        output.pending += byte;
-      }
+      output.pending += glyphUtf8(static_cast<unsigned char>(byte));
       ++output.column;
     }
+    text.remove_prefix(run + 1);
   }
   flushWhenFull(output);
 }

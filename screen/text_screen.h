@@ -27,6 +27,10 @@ std::string numberText(std::int16_t value);
 // standard output (a failure report) come after it.
 void flushOutput();
 
+// Sends what the layer holds without handing the terminal over; for a step
+// that may wait on the user (a read from a device such as the keyboard).
+void sendHeldOutput();
+
 // A line end written raw by a failure report: the cursor follows it
 // without the window scrolling.
 void followReportLineEnd();

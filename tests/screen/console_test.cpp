@@ -394,6 +394,7 @@ TEST(ConsoleHandBackTest, ReleasedTerminalIsRepaintedWhenTakenAgain) {
         writeRaw("\x1b[2J\x1b[H$ jobs");  // the shell while the job was stopped
         screen::retakeTerminal();
         screen::printLine("more");
+        screen::sendHeldOutput();  // as any step that waits on the user does
         readGoAhead(tty);
         screen::finish();
         return 0;
