@@ -146,11 +146,16 @@ Timed runLayer(const std::vector<std::string>& lines, bool perOperation) {
   start.cursorColumn = 1;
   kolvex::screen::TextScreen screen = kolvex::screen::makeTerminalScreen(start);
   std::size_t written = 0;
-  // What every public operation does: the operation, then its bytes leave.
+  // What every public operation does: the operation, then its bytes leave
+  // when the hold is over (or, for comparison, only in 64 KiB pieces).
   const auto flush = [&] {
-    if (!perOperation && screen.writer.pending.size() < 65536) return;
-    written += screen.writer.pending.size();
-    kolvex::screen::flushWriter(screen.writer);
+    const std::size_t held = screen.writer.pending.size();
+    if (perOperation) {
+      kolvex::screen::settleOutput(screen);
+    } else if (held >= 65536) {
+      kolvex::screen::flushWriter(screen.writer);
+    }
+    if (screen.writer.pending.empty()) written += held;
   };
   kolvex::screen::clear(screen);
   flush();

@@ -332,4 +332,30 @@ void followReportLineEnd(TextScreen& screen) {
   }
 }
 
+void sendHeld(TextScreen& screen) {
+  if (screen.plainForm) {
+    flushPlain(screen.plain);
+  } else {
+    flushWriter(screen.writer);
+  }
+}
+
+// After each operation: a terminal gets what changed within a fraction of
+// a frame, but a fast echo leaves in few large writes instead of one write
+// per line (which costs more than the whole echo). Plain output leaves when
+// its buffer is full. Everything held leaves before the program waits for
+// anything (pause, report, prompt, a read from a device) and at the end.
+void settleOutput(TextScreen& screen) {
+  constexpr std::size_t heldTerminalBytes = std::size_t{16} * 1024;
+  constexpr auto heldTerminalTime = std::chrono::milliseconds(10);
+  if (screen.plainForm && !screen.plain.toTerminal) return;
+  const std::size_t held =
+      screen.plainForm ? screen.plain.pending.size() : screen.writer.pending.size();
+  const auto now = std::chrono::steady_clock::now();
+  if (held >= heldTerminalBytes || now - screen.lastSent >= heldTerminalTime) {
+    sendHeld(screen);
+    screen.lastSent = now;
+  }
+}
+
 }  // namespace kolvex::screen

@@ -4,6 +4,8 @@
 // the bytes wait in the writer or the plain output for the caller.
 #pragma once
 
+#include <chrono>
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -31,6 +33,8 @@ struct TextScreen {
   // The terminal behind a redirected output, which `clear` still clears;
   // below 0 when there is none.
   int consoleFd = -1;
+  // When held output last left for the terminal.
+  std::chrono::steady_clock::time_point lastSent;
 };
 
 struct TerminalStart {
@@ -61,5 +65,11 @@ void resetWindow(TextScreen& screen);
 void moveCursor(TextScreen& screen, std::optional<std::int16_t> row,
                 std::optional<std::int16_t> column);
 void followReportLineEnd(TextScreen& screen);
+
+// Ends an operation: sends what it left held when the hold is over.
+void settleOutput(TextScreen& screen);
+
+// Sends everything held, now.
+void sendHeld(TextScreen& screen);
 
 }  // namespace kolvex::screen

@@ -35,33 +35,6 @@ TextScreen& theScreen() {
   return console().screen;
 }
 
-void sendHeld(TextScreen& screen) {
-  if (screen.plainForm) {
-    flushPlain(screen.plain);
-  } else {
-    flushWriter(screen.writer);
-  }
-}
-
-// After each operation: a terminal gets what changed within a fraction of
-// a frame, but a fast echo leaves in few large writes instead of one write
-// per line (which costs more than the whole echo). Plain output leaves when
-// its buffer is full. Everything held leaves before the program waits for
-// anything (pause, report, prompt, a read from a device) and at the end.
-void settle(TextScreen& screen) {
-  constexpr std::size_t heldTerminalBytes = std::size_t{16} * 1024;
-  constexpr auto heldTerminalTime = std::chrono::milliseconds(10);
-  if (screen.plainForm && !screen.plain.toTerminal) return;
-  static auto lastSent = std::chrono::steady_clock::time_point{};
-  const std::size_t held =
-      screen.plainForm ? screen.plain.pending.size() : screen.writer.pending.size();
-  const auto now = std::chrono::steady_clock::now();
-  if (held >= heldTerminalBytes || now - lastSent >= heldTerminalTime) {
-    sendHeld(screen);
-    lastSent = now;
-  }
-}
-
 bool readableTerminal(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
   return flags >= 0 && (flags & O_ACCMODE) == O_RDWR && ::isatty(fd) != 0;
@@ -100,44 +73,44 @@ void start() {
 
 void clear() {
   clear(theScreen());
-  settle(theScreen());
+  settleOutput(theScreen());
 }
 
 void setColors(std::optional<std::int16_t> foreground, std::optional<std::int16_t> background,
                std::optional<std::int16_t> border) {
   setColors(theScreen(), foreground, background, border);
-  settle(theScreen());
+  settleOutput(theScreen());
 }
 
 void printText(std::string_view text) {
   printText(theScreen(), text);
-  settle(theScreen());
+  settleOutput(theScreen());
 }
 
 void endLine() {
   endLine(theScreen());
-  settle(theScreen());
+  settleOutput(theScreen());
 }
 
 void printLine(std::string_view text) {
   printText(theScreen(), text);
   endLine(theScreen());
-  settle(theScreen());
+  settleOutput(theScreen());
 }
 
 void setWindow(std::int16_t top, std::int16_t bottom) {
   setWindow(theScreen(), top, bottom);
-  settle(theScreen());
+  settleOutput(theScreen());
 }
 
 void resetWindow() {
   resetWindow(theScreen());
-  settle(theScreen());
+  settleOutput(theScreen());
 }
 
 void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column) {
   moveCursor(theScreen(), row, column);
-  settle(theScreen());
+  settleOutput(theScreen());
 }
 
 void pause(std::int32_t seconds) {
