@@ -1,5 +1,9 @@
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/line_file.h"
@@ -68,29 +72,26 @@ void putBack(LineFile& file) {
   --file.nextPosition;
 }
 
-constexpr std::uint64_t everyByte(unsigned char value) {
-  return 0x0101010101010101ULL * value;
-}
-
-// Nonzero when one of the eight bytes of word is zero.
-constexpr std::uint64_t zeroByteIn(std::uint64_t word) {
-  return (word - everyByte(1)) & ~word & everyByte(0x80);
-}
-
 // The first byte in [from, to) with a reading rule of its own: CR, LF, NUL,
-// and Ctrl-Z unless it is data. Eight bytes at a time, since this loop sees
-// every byte of the input.
+// and Ctrl-Z unless it is data. Sixteen bytes at a time where the processor
+// can, since this loop sees every byte of the input.
 const char* findRuleByte(const char* from, const char* to, bool ctrlZIsData) {
-  const std::uint64_t ctrlZMask = ctrlZIsData ? everyByte(0) : everyByte(0xff);
-  while (to - from >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, sizeof word);
-    const std::uint64_t found = zeroByteIn(word) | zeroByteIn(word ^ everyByte(carriageReturn)) |
-                                zeroByteIn(word ^ everyByte(lineFeed)) |
-                                (zeroByteIn(word ^ everyByte(ctrlZ)) & ctrlZMask);
-    if (found != 0) break;
-    from += 8;
+#if defined(__SSE2__)
+  const __m128i carriageReturns = _mm_set1_epi8(carriageReturn);
+  const __m128i lineFeeds = _mm_set1_epi8(lineFeed);
+  const __m128i nuls = _mm_setzero_si128();
+  // Where a Ctrl-Z is data, looking for CR twice costs nothing.
+  const __m128i ctrlZs = _mm_set1_epi8(ctrlZIsData ? carriageReturn : ctrlZ);
+  while (to - from >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i found = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturns), _mm_cmpeq_epi8(bytes, lineFeeds)),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, nuls), _mm_cmpeq_epi8(bytes, ctrlZs)));
+    const int mask = _mm_movemask_epi8(found);
+    if (mask != 0) return from + __builtin_ctz(static_cast<unsigned>(mask));
+    from += 16;
   }
+#endif
   for (; from != to; ++from) {
     const char byte = *from;
     if (byte == carriageReturn || byte == lineFeed || byte == nul) return from;
