@@ -64,14 +64,17 @@ Reading referenceReading(std::string_view content, bool isDevice) {
   return reading;
 }
 
-void checkLine(const std::string& line, bool isDevice, const std::string& detail) {
-  require(line.size() <= longestLine, "no line over 32,766 characters", detail);
+// The rule a delivered line breaks, or nothing.
+const char* brokenLineRule(const std::string& line, bool isDevice) {
+  if (line.size() > longestLine) return "no line over 32,766 characters";
   for (std::size_t at = 0; at < line.size(); ++at) {
-    require(line[at] != nul, "no NUL in a line", detail);
-    require(line[at] != cr || (at > 0 && line[at - 1] == lf),
-            "a CR in a line only right after an LF", detail);
-    require(isDevice || line[at] != ctrlZ, "nothing from a Ctrl-Z on in a disk file", detail);
+    if (line[at] == nul) return "no NUL in a line";
+    if (line[at] == cr && (at == 0 || line[at - 1] != lf)) {
+      return "a CR in a line only right after an LF";
+    }
+    if (!isDevice && line[at] == ctrlZ) return "nothing from a Ctrl-Z on in a disk file";
   }
+  return nullptr;
 }
 
 Reading readThrough(bool isDevice, const std::string& detail) {
@@ -89,9 +92,10 @@ Reading readThrough(bool isDevice, const std::string& detail) {
     std::string line;
     reading.error = raisedError([&] { readLine(listNumber, line); });
     if (reading.error) break;
-    checkLine(
-        line, isDevice,
-        detail + ", line " + std::to_string(reading.lines.size() + 1) + " " + shownBytes(line));
+    if (const char* rule = brokenLineRule(line, isDevice)) {
+      propertyBroken(rule, detail + ", line " + std::to_string(reading.lines.size() + 1) + " " +
+                               shownBytes(line));
+    }
     reading.lines.push_back(std::move(line));
   }
   if (!reading.error) {

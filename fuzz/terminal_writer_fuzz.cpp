@@ -163,23 +163,33 @@ std::string shownModel(const ScreenModel& model) {
          std::to_string(model.border);
 }
 
-void checkModel(const ScreenModel& model, const std::string& detail) {
-  const std::string shown = detail + ": " + shownModel(model);
-  require(model.cells.size() == static_cast<std::size_t>(model.rows) * model.width,
-          "the model has one cell per row and column", shown);
-  require(model.cursorRow >= 1 && model.cursorRow <= model.rows, "the cursor row is on the screen",
-          shown);
-  require(model.cursorColumn >= 1 && model.cursorColumn <= model.width + 1,
-          "the cursor column is on the screen or the wrap is pending", shown);
-  require(model.windowTop >= 1 && model.windowTop <= model.windowBottom &&
-              model.windowBottom <= model.rows,
-          "the window is a band of the screen's rows", shown);
-  require(model.foreground >= 0 && model.foreground <= 31 && model.background >= 0 &&
-              model.background <= 15 && model.border >= 0 && model.border <= 15,
-          "the colours are in range", shown);
+// The rule the model breaks, or nothing.
+const char* brokenModelRule(const ScreenModel& model) {
+  if (model.cells.size() != static_cast<std::size_t>(model.rows) * model.width) {
+    return "the model has one cell per row and column";
+  }
+  if (model.cursorRow < 1 || model.cursorRow > model.rows) return "the cursor row is on the screen";
+  if (model.cursorColumn < 1 || model.cursorColumn > model.width + 1) {
+    return "the cursor column is on the screen or the wrap is pending";
+  }
+  if (model.windowTop < 1 || model.windowTop > model.windowBottom ||
+      model.windowBottom > model.rows) {
+    return "the window is a band of the screen's rows";
+  }
+  if (model.foreground < 0 || model.foreground > 31 || model.background < 0 ||
+      model.background > 15 || model.border < 0 || model.border > 15) {
+    return "the colours are in range";
+  }
   const int expectedAttribute =
       ((model.background & 7) << 4) | (model.foreground & 15) | (model.foreground >= 16 ? 128 : 0);
-  require(model.attribute == expectedAttribute, "the attribute follows from the colours", shown);
+  if (model.attribute != expectedAttribute) return "the attribute follows from the colours";
+  return nullptr;
+}
+
+void checkModel(const ScreenModel& model, const std::string& detail) {
+  if (const char* rule = brokenModelRule(model)) {
+    propertyBroken(rule, detail + ": " + shownModel(model));
+  }
 }
 
 // Mostly sizes up to usual, now and then 132 to 256, beyond what the model
