@@ -151,6 +151,23 @@ TEST_F(RunScreen, LongListScrollsOnlyTheEchoWindow) {
   EXPECT_TRUE(terminal.cursorVisible());
 }
 
+// An 80 by 24 terminal shows the first 24 rows of the 25-row screen: after
+// each echoed line the hidden row 25 is only the empty row the cursor waits on.
+TEST_F(RunScreen, TwentyFourRowTerminalKeepsStatusAndNewestLines) {
+  writeFileBytes(directory_ / "FILES.BBS", listOf(30));
+  PtyTerminal terminal(24, 80);
+  start(terminal, {"FILES.BBS", "32"});
+  endThePause(terminal);
+  EXPECT_EQ(terminal.cellText(1).substr(0, 77), title);
+  EXPECT_EQ(terminal.cellText(4).substr(0, 41), " The New Filename I'm Creating: FILES.$$$");
+  EXPECT_TRUE(hasColors(terminal.cell(5, 1), ansiBrightWhite, ansiRed));
+  EXPECT_EQ(terminal.cellText(8).substr(0, 20), "If you would like to");
+  EXPECT_EQ(terminal.cellText(15).substr(0, 24), "Send FidoNet NetMail to ");
+  EXPECT_EQ(terminal.cursorRow(), 24);
+  EXPECT_EQ(terminal.cursorColumn(), 1);
+  EXPECT_TRUE(terminal.cursorVisible());
+}
+
 TEST_F(RunScreen, EmptyListShowsTheClosingMessageFromRow6) {
   writeFileBytes(directory_ / "FILES.BBS", "");
   PtyTerminal terminal(25, 80);
