@@ -1,15 +1,19 @@
 #!/bin/sh
-# Builds and runs every test: the plain build, then the whole suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs every test: the suite, the Debian package on a scratch
+# root, the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and every fuzz target for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
-sh tools/install-deps.sh
+KOLVEX_WITH_FUZZ=1 sh tools/install-deps.sh
 jobs=$(nproc)
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+sh tools/package-check.sh build/release
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOLVEX_SANITIZE=ON -DKOLVEX_BENCH=OFF
 cmake --build build/sanitize
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+sh tools/fuzz.sh

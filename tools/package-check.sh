@@ -1,0 +1,26 @@
+#!/bin/sh
+# Builds the Debian package, unpacks it into a scratch root and runs the
+# installed kolvex on the example list, the way a sysop's first run goes.
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+
+(cd "$build" && cpack -G DEB >/dev/null)
+package=$(ls "$build"/kolvex_*_*.deb | head -n 1)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$package" "$root"
+
+kolvex="$root/usr/bin/kolvex"
+manual="$root/usr/share/man/man1/kolvex.1.gz"
+[ -x "$kolvex" ] || { echo "package has no usr/bin/kolvex"; exit 1; }
+gzip -t "$manual" || { echo "package has no readable manual page"; exit 1; }
+gzip -dc "$manual" | grep -q '^\.SH EXIT STATUS' || { echo "manual page lacks its sections"; exit 1; }
+
+mkdir "$root/area"
+cp "$root/usr/share/doc/kolvex/examples/FILES.BBS" "$root/area/files.bbs"
+(cd "$root/area" && "$kolvex" FILES.BBS 32 </dev/null >run.log)
+cmp -s "$root/area/files.bbs" examples/FILES.BBS || { echo "the list was changed"; exit 1; }
+grep -q '^PKZ204G.EXE   PKZIP v2.04g' "$root/area/FILES.\$\$\$" ||
+  { echo "the installed kolvex did not trim the example"; exit 1; }
+echo "package $(basename "$package"): installed kolvex trimmed the example list"
