@@ -4,6 +4,7 @@
 // here raises a run error.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@ namespace kolvex {
 // directory (character device, pipe, socket) is a stream: it cannot be cut
 // and is read a byte at a time.
 enum class HostFileKind { RegularFile, Directory, Stream };
+
+// Which file a handle reaches, whatever name it was opened by (links
+// included).
+struct HostFileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+
+  friend bool operator==(const HostFileIdentity&, const HostFileIdentity&) = default;
+};
 
 template <typename Value>
 struct HostResult {
@@ -38,6 +48,8 @@ class HostFileSystem {
   virtual HostResult<bool> cutToEmpty(int handle) = 0;
   virtual HostResult<bool> closeHandle(int handle) = 0;
   virtual HostResult<HostFileKind> handleKind(int handle) = 0;
+  // A file system that cannot tell gives ENOSYS, and only names are compared.
+  virtual HostResult<HostFileIdentity> handleIdentity(int /*handle*/) { return {{}, ENOSYS}; }
   // Follows symbolic links; ENOENT when nothing is there.
   virtual HostResult<HostFileKind> pathKind(const std::string& path) = 0;
   // Entry names without "." and "..", in the host's order.

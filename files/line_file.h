@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "files/host_errors.h"
+#include "files/host_file_system.h"
 #include "files/line_files.h"
 
 namespace kolvex {
@@ -29,6 +31,8 @@ struct LineFile {
   // Set for a disk file opened for writing until its first write-out cuts it.
   bool pendingCut = false;
   std::string fullName;
+  // The host file behind a disk file, where the host can tell.
+  std::optional<HostFileIdentity> identity;
   std::size_t validBytes = 0;    // reading
   std::size_t nextPosition = 0;  // reading
   std::size_t waitingBytes = 0;  // writing

@@ -42,6 +42,22 @@ void refuseIfAlreadyOpen(const std::string& fullName, LineFileMode mode) {
   }
 }
 
+// Two names may reach one host file (a link, a long name and its 8.3 form):
+// writing to the list being read would cut it at the first write-out. The
+// handle opened for writing has not changed the file yet.
+void refuseIfSameFileOpen(LineFile& file) {
+  const auto identity = hostFileSystem().handleIdentity(file.handle);
+  if (identity.error != 0) return;
+  file.identity = identity.value;
+  for (const auto& open : openFiles) {
+    if (!open || open->openedByDeviceName || open->identity != file.identity) continue;
+    if (file.mode == LineFileMode::Writing || open->mode == LineFileMode::Writing) {
+      hostFileSystem().closeHandle(file.handle);
+      raiseRunError(errors::FileAlreadyOpen);
+    }
+  }
+}
+
 [[noreturn]] void raiseOpeningFailure(HostStep step, LineFileMode mode, int hostError) {
   raiseRunError(runErrorForHostError(step, mode, Channel::DiskFile, hostError));
 }
@@ -125,6 +141,7 @@ void openLineFile(std::string_view name, FileNumber number, LineFileMode mode) {
   file->handle = openHostFile(findHostPath(file->fullName), mode);
   learnHandleKind(*file,
                   mode == LineFileMode::Reading ? HostStep::OpenExisting : HostStep::OpenCreated);
+  if (!file->isDevice) refuseIfSameFileOpen(*file);
   file->pendingCut = mode == LineFileMode::Writing && !file->isDevice;
   openFiles[static_cast<std::size_t>(number)] = std::move(file);
 }

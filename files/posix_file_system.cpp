@@ -94,6 +94,14 @@ class PosixFileSystem final : public HostFileSystem {
     return {kindOf(status), 0};
   }
 
+  HostResult<HostFileIdentity> handleIdentity(int handle) override {
+    struct stat status {};
+    if (::fstat(handle, &status) < 0) return {{}, errno};
+    return {{static_cast<unsigned long long>(status.st_dev),
+             static_cast<unsigned long long>(status.st_ino)},
+            0};
+  }
+
   HostResult<HostFileKind> pathKind(const std::string& path) override {
     struct stat status {};
     if (retryInterrupted([&] { return ::stat(path.c_str(), &status); }) < 0) {

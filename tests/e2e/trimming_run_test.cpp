@@ -125,6 +125,25 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoSuchDrive", {"Q:FILES.BBS", "32"}, "Device unavailable", false}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 
+// A result name that reaches the list itself through a link must not cut
+// the list at the first write-out.
+TEST_F(TrimmingRun, ResultLinkedToTheListIsRefused) {
+  for (const bool symbolic : {true, false}) {
+    writeFileBytes(directory_ / "FILES.BBS", workedExample);
+    fs::remove(directory_ / "FILES.$$$");
+    if (symbolic) {
+      fs::create_symlink("FILES.BBS", directory_ / "FILES.$$$");
+    } else {
+      fs::create_hard_link(directory_ / "FILES.BBS", directory_ / "FILES.$$$");
+    }
+    const KolvexResult result = run({"FILES.BBS", "32"}, false);
+    EXPECT_EQ(result.exitStatus, 255) << symbolic;
+    EXPECT_NE(result.standardOutput.find("\r\nFile already open"), std::string::npos)
+        << result.standardOutput;
+    EXPECT_EQ(readFileBytes(directory_ / "FILES.BBS"), workedExample) << symbolic;
+  }
+}
+
 TEST_F(TrimmingRun, ColumnBelowOneWritesNothing) {
   writeFileBytes(directory_ / "FILES.BBS", workedExample);
   EXPECT_EQ(run({"FILES.BBS", "-5"}, false).exitStatus, 255);
