@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -eu
 
-packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev mawk tmux"
+packages="cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev mawk tmux"
 [ "${KOLVEX_WITH_FUZZ:-0}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
 
 missing=""

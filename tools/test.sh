@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 KOLVEX_WITH_FUZZ=1 sh tools/install-deps.sh
 jobs=$(nproc)
 
+# The code is kept to the repository's .clang-format.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release
 ctest --test-dir build/release --output-on-failure -j"$jobs"

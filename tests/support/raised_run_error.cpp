@@ -2,10 +2,14 @@
 
 namespace kolvex::testing {
 namespace {
-[[noreturn]] void throwRunError(RunError error) { throw RaisedRunError{error}; }
+[[noreturn]] void throwRunError(RunError error) {
+  throw RaisedRunError{error};
+}
 }  // namespace
 
 ThrowingRunErrors::ThrowingRunErrors() : previous_(setRunErrorHandler(throwRunError)) {}
-ThrowingRunErrors::~ThrowingRunErrors() { setRunErrorHandler(previous_); }
+ThrowingRunErrors::~ThrowingRunErrors() {
+  setRunErrorHandler(previous_);
+}
 
 }  // namespace kolvex::testing
