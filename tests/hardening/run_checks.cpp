@@ -1,0 +1,100 @@
+#include "run_checks.h"
+
+#include <sys/syscall.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace kolvex::testing {
+
+namespace fs = std::filesystem;
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void putFileBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string trimmedList(std::string_view list, int descColumn) {
+  std::string trimmed;
+  trimmed.reserve(list.size());
+  const auto descStart = static_cast<std::size_t>(descColumn - 1);
+  while (!list.empty()) {
+    const std::size_t end = list.find("\r\n");
+    const std::string_view line = list.substr(0, end);
+    list.remove_prefix(end == std::string_view::npos ? list.size() : end + 2);
+    if (!line.empty() && line.front() == ' ') {
+      trimmed += line;
+    } else {
+      trimmed += line.substr(0, 12);
+      trimmed += "  ";
+      if (descStart < line.size()) trimmed += line.substr(descStart);
+    }
+    trimmed += "\r\n";
+  }
+  return trimmed;
+}
+
+std::string kolvexBinary() {
+  const char* path = std::getenv("KOLVEX_BINARY");
+  return path != nullptr ? path : KOLVEX_BUILT_BINARY;
+}
+
+std::string terminalSettings(const std::string& device) {
+  const std::string command = "stty -g -F " + device + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string settings;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) settings += buffer;
+  ::pclose(pipe);
+  return settings;
+}
+
+std::string terminalDeviceOf(pid_t pid) {
+  std::error_code error;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0", error).string();
+}
+
+bool waitingForKey(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string pollFds;
+  std::string descriptorCount;
+  std::string timeLimit;
+  syscall >> number >> pollFds >> descriptorCount >> timeLimit;
+  return number == SYS_ppoll && descriptorCount == "0x1" && timeLimit == "0x0";
+}
+
+bool catchesSignal(pid_t pid, int signalNumber) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+    return ((caught >> (signalNumber - 1)) & 1U) != 0;
+  }
+  return false;
+}
+
+std::string rightTrimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+int rowStartingWith(const VirtualTerminal& terminal, std::string_view text) {
+  for (int row = 1; row <= terminal.rows(); ++row) {
+    if (terminal.cellText(row).rfind(text, 0) == 0) return row;
+  }
+  return 0;
+}
+
+}  // namespace kolvex::testing
