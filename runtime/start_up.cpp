@@ -34,6 +34,11 @@ void startUp(std::string commandTail) {
   // critical-error hook.
   // Machine: no network query and no interrupt controller to touch.
 
+  // Signals are taken before anything changes the terminal's settings
+  // (asking for the cursor's place does, and so does taking the modes), so
+  // that one arriving meanwhile waits for the first statement check and no
+  // default action ends the program with the terminal left changed.
+  takeOverSignals();
   screen::start();
 
   // Memory for texts and buffers comes from the C++ run-time as needed.
@@ -42,7 +47,6 @@ void startUp(std::string commandTail) {
   // The host has no break checking of its own to switch off.
 
   takeTerminalModes();
-  takeOverSignals();
 
   // No numeric settings to repeat and no stack frame to reserve.
 
