@@ -79,53 +79,88 @@ struct FaultCase {
 using Op = HostOperation;
 using Out = OutputAfter;
 
-// clang-format off
 const FaultCase faultCases[] = {
     // Write-outs.
-    {"ShortWriteIsDiskFull", Op::WriteBytes, Target::Output, 40, 0, 100, false, "Disk full", Out::WriteOutsBefore},
-    {"NothingStoredIsDiskFull", Op::WriteBytes, Target::Output, 40, 0, 0, false, "Disk full", Out::WriteOutsBefore},
-    {"NoSpaceIsDiskFull", Op::WriteBytes, Target::Output, 40, ENOSPC, 0, false, "Disk full", Out::WriteOutsBefore},
-    {"FileTooLargeIsDiskFull", Op::WriteBytes, Target::Output, 7, EFBIG, 300, false, "Disk full", Out::WriteOutsBefore},
-    {"FirstWriteOutShort", Op::WriteBytes, Target::Output, 1, 0, 10, false, "Disk full", Out::WriteOutsBefore},
-    {"LastWriteOutShortWhileClosing", Op::WriteBytes, Target::Output, 0, 0, 10, false, "Disk full", Out::WriteOutsBefore},
-    {"WriteOutIoError", Op::WriteBytes, Target::Output, 40, EIO, 0, false, "Device I/O error", Out::WriteOutsBefore},
-    {"WriteOutIoErrorAfterPart", Op::WriteBytes, Target::Output, 40, EIO, 200, false, "Device I/O error", Out::WriteOutsBefore},
-    {"WriteOutAccessDenied", Op::WriteBytes, Target::Output, 40, EACCES, 0, false, "Path/File access error", Out::WriteOutsBefore},
-    {"WriteOutReadOnlyMedium", Op::WriteBytes, Target::Output, 40, EROFS, 0, false, "Permission denied", Out::WriteOutsBefore},
-    {"CutOfOlderOutputFails", Op::CutToEmpty, Target::Output, 1, EIO, 0, true, "Device I/O error", Out::OlderContent},
+    {"ShortWriteIsDiskFull", Op::WriteBytes, Target::Output, 40, 0, 100, false, "Disk full",
+     Out::WriteOutsBefore},
+    {"NothingStoredIsDiskFull", Op::WriteBytes, Target::Output, 40, 0, 0, false, "Disk full",
+     Out::WriteOutsBefore},
+    {"NoSpaceIsDiskFull", Op::WriteBytes, Target::Output, 40, ENOSPC, 0, false, "Disk full",
+     Out::WriteOutsBefore},
+    {"FileTooLargeIsDiskFull", Op::WriteBytes, Target::Output, 7, EFBIG, 300, false, "Disk full",
+     Out::WriteOutsBefore},
+    {"FirstWriteOutShort", Op::WriteBytes, Target::Output, 1, 0, 10, false, "Disk full",
+     Out::WriteOutsBefore},
+    {"LastWriteOutShortWhileClosing", Op::WriteBytes, Target::Output, 0, 0, 10, false, "Disk full",
+     Out::WriteOutsBefore},
+    {"WriteOutIoError", Op::WriteBytes, Target::Output, 40, EIO, 0, false, "Device I/O error",
+     Out::WriteOutsBefore},
+    {"WriteOutIoErrorAfterPart", Op::WriteBytes, Target::Output, 40, EIO, 200, false,
+     "Device I/O error", Out::WriteOutsBefore},
+    {"WriteOutAccessDenied", Op::WriteBytes, Target::Output, 40, EACCES, 0, false,
+     "Path/File access error", Out::WriteOutsBefore},
+    {"WriteOutReadOnlyMedium", Op::WriteBytes, Target::Output, 40, EROFS, 0, false,
+     "Permission denied", Out::WriteOutsBefore},
+    {"CutOfOlderOutputFails", Op::CutToEmpty, Target::Output, 1, EIO, 0, true, "Device I/O error",
+     Out::OlderContent},
     // Reads.
-    {"ReadIoError", Op::ReadBytes, Target::Input, 30, EIO, 0, false, "Device I/O error", Out::LinesReadBefore},
-    {"FirstReadIoError", Op::ReadBytes, Target::Input, 1, EIO, 0, false, "Device I/O error", Out::LinesReadBefore},
-    {"ReadAccessDenied", Op::ReadBytes, Target::Input, 30, EACCES, 0, false, "Path/File access error", Out::LinesReadBefore},
+    {"ReadIoError", Op::ReadBytes, Target::Input, 30, EIO, 0, false, "Device I/O error",
+     Out::LinesReadBefore},
+    {"FirstReadIoError", Op::ReadBytes, Target::Input, 1, EIO, 0, false, "Device I/O error",
+     Out::LinesReadBefore},
+    {"ReadAccessDenied", Op::ReadBytes, Target::Input, 30, EACCES, 0, false,
+     "Path/File access error", Out::LinesReadBefore},
     // Opening the list.
-    {"ListNotFound", Op::OpenForReading, Target::Input, 1, ENOENT, 0, false, "File not found", Out::Absent},
-    {"ListPathNotFound", Op::OpenForReading, Target::Input, 1, ENOTDIR, 0, false, "Path not found", Out::Absent},
-    {"ListTooManyOpenFiles", Op::OpenForReading, Target::Input, 1, EMFILE, 0, false, "Too many files", Out::Absent},
-    {"ListTooManyFilesInSystem", Op::OpenForReading, Target::Input, 1, ENFILE, 0, false, "Too many files", Out::Absent},
-    {"ListAccessDenied", Op::OpenForReading, Target::Input, 1, EACCES, 0, false, "Path/File access error", Out::Absent},
-    {"ListLocked", Op::OpenForReading, Target::Input, 1, EAGAIN, 0, false, "Permission denied", Out::Absent},
-    {"ListBusy", Op::OpenForReading, Target::Input, 1, ETXTBSY, 0, false, "Permission denied", Out::Absent},
-    {"ListIoError", Op::OpenForReading, Target::Input, 1, EIO, 0, false, "Device I/O error", Out::Absent},
-    {"ListOtherRefusal", Op::OpenForReading, Target::Input, 1, ELOOP, 0, false, "File not found", Out::Absent},
+    {"ListNotFound", Op::OpenForReading, Target::Input, 1, ENOENT, 0, false, "File not found",
+     Out::Absent},
+    {"ListPathNotFound", Op::OpenForReading, Target::Input, 1, ENOTDIR, 0, false, "Path not found",
+     Out::Absent},
+    {"ListTooManyOpenFiles", Op::OpenForReading, Target::Input, 1, EMFILE, 0, false,
+     "Too many files", Out::Absent},
+    {"ListTooManyFilesInSystem", Op::OpenForReading, Target::Input, 1, ENFILE, 0, false,
+     "Too many files", Out::Absent},
+    {"ListAccessDenied", Op::OpenForReading, Target::Input, 1, EACCES, 0, false,
+     "Path/File access error", Out::Absent},
+    {"ListLocked", Op::OpenForReading, Target::Input, 1, EAGAIN, 0, false, "Permission denied",
+     Out::Absent},
+    {"ListBusy", Op::OpenForReading, Target::Input, 1, ETXTBSY, 0, false, "Permission denied",
+     Out::Absent},
+    {"ListIoError", Op::OpenForReading, Target::Input, 1, EIO, 0, false, "Device I/O error",
+     Out::Absent},
+    {"ListOtherRefusal", Op::OpenForReading, Target::Input, 1, ELOOP, 0, false, "File not found",
+     Out::Absent},
     // Making the output.
-    {"CreateDirectoryFull", Op::CreateFile, Target::Output, 1, ENOSPC, 0, false, "Too many files", Out::Absent},
-    {"CreateAccessDenied", Op::CreateFile, Target::Output, 1, EACCES, 0, false, "Path/File access error", Out::Absent},
-    {"CreateReadOnlyMedium", Op::CreateFile, Target::Output, 1, EROFS, 0, false, "Permission denied", Out::Absent},
-    {"CreateNotFound", Op::CreateFile, Target::Output, 1, ENOENT, 0, false, "File not found", Out::Absent},
-    {"CreateTooManyOpenFiles", Op::CreateFile, Target::Output, 1, EMFILE, 0, false, "Too many files", Out::Absent},
-    {"ReopenCreatedAccessDenied", Op::OpenForWriting, Target::Output, 1, EACCES, 0, false, "Path/File access error", Out::Empty},
-    {"ReopenCreatedNotFound", Op::OpenForWriting, Target::Output, 1, ENOENT, 0, false, "File not found", Out::Empty},
-    {"OlderOutputAccessDenied", Op::OpenForWriting, Target::Output, 1, EACCES, 0, true, "Path/File access error", Out::OlderContent},
-    {"OlderOutputLocked", Op::OpenForWriting, Target::Output, 1, EAGAIN, 0, true, "Permission denied", Out::OlderContent},
-    {"OlderOutputPathNotFound", Op::OpenForWriting, Target::Output, 1, ENOTDIR, 0, true, "Path not found", Out::OlderContent},
-    {"OlderOutputTooManyOpenFiles", Op::OpenForWriting, Target::Output, 1, EMFILE, 0, true, "Too many files", Out::OlderContent},
+    {"CreateDirectoryFull", Op::CreateFile, Target::Output, 1, ENOSPC, 0, false, "Too many files",
+     Out::Absent},
+    {"CreateAccessDenied", Op::CreateFile, Target::Output, 1, EACCES, 0, false,
+     "Path/File access error", Out::Absent},
+    {"CreateReadOnlyMedium", Op::CreateFile, Target::Output, 1, EROFS, 0, false,
+     "Permission denied", Out::Absent},
+    {"CreateNotFound", Op::CreateFile, Target::Output, 1, ENOENT, 0, false, "File not found",
+     Out::Absent},
+    {"CreateTooManyOpenFiles", Op::CreateFile, Target::Output, 1, EMFILE, 0, false,
+     "Too many files", Out::Absent},
+    {"ReopenCreatedAccessDenied", Op::OpenForWriting, Target::Output, 1, EACCES, 0, false,
+     "Path/File access error", Out::Empty},
+    {"ReopenCreatedNotFound", Op::OpenForWriting, Target::Output, 1, ENOENT, 0, false,
+     "File not found", Out::Empty},
+    {"OlderOutputAccessDenied", Op::OpenForWriting, Target::Output, 1, EACCES, 0, true,
+     "Path/File access error", Out::OlderContent},
+    {"OlderOutputLocked", Op::OpenForWriting, Target::Output, 1, EAGAIN, 0, true,
+     "Permission denied", Out::OlderContent},
+    {"OlderOutputPathNotFound", Op::OpenForWriting, Target::Output, 1, ENOTDIR, 0, true,
+     "Path not found", Out::OlderContent},
+    {"OlderOutputTooManyOpenFiles", Op::OpenForWriting, Target::Output, 1, EMFILE, 0, true,
+     "Too many files", Out::OlderContent},
     // Closing, after the closing message and its pause.
-    {"OutputCloseIoError", Op::CloseHandle, Target::Output, 1, EIO, 0, false, "Device I/O error", Out::Whole},
-    {"ListCloseIoError", Op::CloseHandle, Target::Input, 1, EIO, 0, false, "Device I/O error", Out::Whole},
+    {"OutputCloseIoError", Op::CloseHandle, Target::Output, 1, EIO, 0, false, "Device I/O error",
+     Out::Whole},
+    {"ListCloseIoError", Op::CloseHandle, Target::Input, 1, EIO, 0, false, "Device I/O error",
+     Out::Whole},
 };
-// clang-format on
 
 // gtest shows a failing case by its name rather than its bytes.
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for
 void PrintTo(const FaultCase& fault, std::ostream* out) {
   *out << fault.name;
 }
@@ -144,8 +179,8 @@ std::string linesWithin(const std::string& list, std::size_t bytes) {
 
 std::optional<std::string> expectedOutput(const FaultCase& fault, const std::string& list) {
   const std::string trimmed = trimmedList(list, descColumn);
-  const auto failingCall = static_cast<std::size_t>(
-      fault.onCall == 0 ? writeOutCount(trimmed.size()) : static_cast<std::size_t>(fault.onCall));
+  const std::size_t failingCall =
+      fault.onCall == 0 ? writeOutCount(trimmed.size()) : static_cast<std::size_t>(fault.onCall);
   switch (fault.output) {
     case Out::Absent:
       return std::nullopt;

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr int descColumn = 32;
-constexpr std::size_t listBytes = 50 * 1000 * 1000;
+constexpr std::size_t listBytes = std::size_t{50} * 1000 * 1000;
 constexpr int runsPerSignal = 4;
 // Well inside the time the whole list takes, so the signal meets the pass.
 constexpr auto longestDelay = 1500ms;
@@ -53,19 +54,28 @@ unsigned seedForThisRun() {
   return std::random_device{}();
 }
 
+// A runner started in the background, or under nohup, ignores these, and
+// so would every program it starts, which keeps an ignored signal ignored.
+void giveSignalsTheirDefaultAction() {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) std::signal(signalNumber, SIG_DFL);
+}
+
 struct SignalCase {
   const char* name;
   int signalNumber;
   bool isBreak;  // reported as "*Break*", then the key prompt
 };
 
-void PrintTo(const SignalCase& signal, std::ostream* out) {
+// NOLINTNEXTLINE(readability-identifier-naming): the name gtest looks for
+void PrintTo(const SignalCase& signal,
+             std::ostream* out) {  // NOLINT(readability-identifier-naming)
   *out << signal.name;
 }
 
 class SignalMoment : public ::testing::TestWithParam<SignalCase> {
  protected:
   static void SetUpTestSuite() {
+    giveSignalsTheirDefaultAction();
     directory_ = new fs::path(makeShortScratchDirectory());
     list_ = new std::string(bigList());
     trimmed_ = new std::string(trimmedList(*list_, descColumn));
@@ -170,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalMoment, ::testing::ValuesIn(signalCases)
 
 class SignalAtStart : public ::testing::TestWithParam<SignalCase> {
  protected:
-  void SetUp() override { directory_ = makeShortScratchDirectory(); }
+  void SetUp() override {
+    giveSignalsTheirDefaultAction();
+    directory_ = makeShortScratchDirectory();
+  }
   void TearDown() override { fs::remove_all(directory_); }
 
   fs::path directory_;
