@@ -33,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Measured {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system time of the process
   long peakKilobytes = 0;
   int status = -1;
 };
@@ -124,6 +125,10 @@ Measured runTimed(std::vector<std::string> argv, const fs::path& directory, cons
   Measured measured;
   measured.seconds = std::chrono::duration<double>(ended - started).count();
   measured.peakKilobytes = usage.ru_maxrss;
+  const auto secondsOf = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+  };
+  measured.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   measured.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return measured;
 }
@@ -180,11 +185,13 @@ int main(int argc, char** argv) {
     return std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {});
   }();
 
-  std::printf("dd bs=512 copy      %8.3f s\n", dd.seconds);
-  std::printf("mawk rewrite        %8.3f s\n", awk.seconds);
-  std::printf("kolvex LIST 33      %8.3f s   (exit %d, output %s mawk's)\n", trimmed.seconds,
-              trimmed.status, sameAsAwk ? "equal to" : "DIFFERENT FROM");
-  std::printf("ratio kolvex / dd   %8.3f   (goal <= 1.10)\n", trimmed.seconds / dd.seconds);
+  std::printf("dd bs=512 copy      %8.3f s   cpu %6.3f s\n", dd.seconds, dd.cpuSeconds);
+  std::printf("mawk rewrite        %8.3f s   cpu %6.3f s\n", awk.seconds, awk.cpuSeconds);
+  std::printf("kolvex LIST 33      %8.3f s   cpu %6.3f s   (exit %d, output %s mawk's)\n",
+              trimmed.seconds, trimmed.cpuSeconds, trimmed.status,
+              sameAsAwk ? "equal to" : "DIFFERENT FROM");
+  std::printf("ratio kolvex / dd   %8.3f   (goal <= 1.10; cpu time %.3f)\n",
+              trimmed.seconds / dd.seconds, trimmed.cpuSeconds / dd.cpuSeconds);
   std::printf("ratio kolvex / mawk %8.3f\n", trimmed.seconds / awk.seconds);
   std::printf("peak memory kolvex  %8ld KB at %zu MB, %ld KB at 1 MB   (goal <= 4096 KB, flat)\n",
               trimmed.peakKilobytes, megabytes, trimmedSmall.peakKilobytes);
