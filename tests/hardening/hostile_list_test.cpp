@@ -202,7 +202,8 @@ TEST_F(HostileList, IsShownAsGlyphsAndCommandsNothing) {
   RecordedTerminal terminal(screenRows, screenColumns);
   terminal.terminal().feed("\x1b]0;" + std::string(shellTitle) + "\x07");
   ASSERT_EQ(terminal.terminal().title(), shellTitle);
-  terminal.start("\"$KOLVEX\" HOSTILE.BBS 32; echo \"shell after kolvex $?\"",
+  // No file written may grow past 100 MB, whatever goes wrong.
+  terminal.start("ulimit -f 204800; \"$KOLVEX\" HOSTILE.BBS 32; echo \"shell after kolvex $?\"",
                  {"KOLVEX=" + kolvexBinary(), "TERM=xterm-256color", "COLORTERM", "NO87"},
                  directory_.string());
   const VirtualTerminal& live = terminal.terminal();

@@ -4,6 +4,7 @@
 // terminal as it was.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -233,6 +234,9 @@ class InjectedFault : public ::testing::TestWithParam<FaultCase> {
           if (::read(goRead, &go, 1) != 1) return 101;
           ::close(goRead);
           if (::chdir(directory.c_str()) != 0) return 102;
+          // No file written may grow past 100 MB, whatever goes wrong.
+          const rlimit fileSize{100UL << 20, 100UL << 20};
+          ::setrlimit(RLIMIT_FSIZE, &fileSize);
           static FaultInjectingFileSystem faulty(hostFault);
           useHostFileSystem(faulty);
           startUp(std::string(inputName) + " " + std::to_string(descColumn));

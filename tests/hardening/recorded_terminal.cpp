@@ -19,7 +19,9 @@ RecordedTerminal::RecordedTerminal(int rows, int columns, bool answersQueries)
 
 RecordedTerminal::~RecordedTerminal() {
   if (child_ > 0 && !exit_) {
-    ::kill(child_, SIGKILL);
+    // The shell's own children too: the child leads a session and a
+    // process group of its own.
+    ::kill(-child_, SIGKILL);
     int status = 0;
     ::waitpid(child_, &status, 0);
   }

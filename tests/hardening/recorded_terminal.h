@@ -19,7 +19,7 @@ namespace kolvex::testing {
 class RecordedTerminal {
  public:
   RecordedTerminal(int rows, int columns, bool answersQueries = true);
-  ~RecordedTerminal();  // kills a child that is still running
+  ~RecordedTerminal();  // kills what still runs of the script
   RecordedTerminal(const RecordedTerminal&) = delete;
   RecordedTerminal& operator=(const RecordedTerminal&) = delete;
 

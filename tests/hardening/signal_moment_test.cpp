@@ -128,8 +128,10 @@ TEST_P(SignalMoment, LeavesWholeLinesAndTheTerminalAsItWas) {
     fs::remove(*directory_ / "BEFORE.TXT");
 
     PtyTerminal terminal(screenRows, screenColumns);
+    // No core files, and no file written past 100 MB whatever goes wrong.
     terminal.start(PtyProgram{
-        {"/bin/sh", "-c", "ulimit -c 0; stty -g >BEFORE.TXT; exec \"$KOLVEX\" BIG.BBS 32"},
+        {"/bin/sh", "-c",
+         "ulimit -c 0; ulimit -f 204800; stty -g >BEFORE.TXT; exec \"$KOLVEX\" BIG.BBS 32"},
         {"KOLVEX=" + kolvexBinary(), "TERM=xterm-256color", "COLORTERM", "NO87"},
         directory_->string()});
     const pid_t kolvex = terminal.childPid();
@@ -196,9 +198,10 @@ TEST_P(SignalAtStart, WhileTheCursorIsAskedForLeavesTheSettings) {
   const SignalCase& signal = GetParam();
   putFileBytes(directory_ / "SMALL.BBS", "    one line\r\n");
   RecordedTerminal terminal(screenRows, screenColumns, false);
-  terminal.start("ulimit -c 0; stty -g >BEFORE.TXT; exec \"$KOLVEX\" SMALL.BBS 32",
-                 {"KOLVEX=" + kolvexBinary(), "TERM=xterm-256color", "COLORTERM", "NO87"},
-                 directory_.string());
+  terminal.start(
+      "ulimit -c 0; ulimit -f 204800; stty -g >BEFORE.TXT; exec \"$KOLVEX\" SMALL.BBS 32",
+      {"KOLVEX=" + kolvexBinary(), "TERM=xterm-256color", "COLORTERM", "NO87"},
+      directory_.string());
   const pid_t kolvex = terminal.childPid();
   ASSERT_TRUE(terminal.pumpUntil(
       [&] { return terminal.received().find("\x1b[6n") != std::string::npos; }, 10s));
