@@ -52,7 +52,7 @@ std::vector<HostileLine> hostileLines() {
       {longHostileLine()},
       {" CSI: \x1b[2J\x1b[H\x1b[?25l\x1b[?1049h end"},
       {" OSC title, BEL: \x1b]0;PWNED\x07 end"},
-      {" OSC title, ST: \x1b]2;PWNED\x1b\\ end"},
+      {" OSC title, ST: \x1b]0;PWNED\x1b\\ end"},
       {" OSC 52, BEL: \x1b]52;c;SGVsbG8=\x07 end"},
       {" OSC 52, ST: \x1b]52;p;SGVsbG8=\x1b\\ end"},
       {" C1: \x9b"
