@@ -108,6 +108,11 @@ std::uint8_t runErrorForHostError(HostStep step, LineFileMode mode, Channel chan
         return hostError == ENOSPC ? errors::OutOfPaper : errors::DeviceIoError;
       }
       if (step == HostStep::WriteOut && isDiskFull(hostError)) return errors::DiskFull;
+      // A file system that stores late (over the network) tells of a full
+      // disk only when the file is closed.
+      if (step == HostStep::Close && hostError != 0 && isDiskFull(hostError)) {
+        return errors::DiskFull;
+      }
       return errors::PathFileAccessError;
     default:
       return openingRefusal(step, mode, hostError);

@@ -75,6 +75,10 @@ KolvexResult runKolvex(const KolvexRun& run) {
 
   const pid_t child = ::fork();
   if (child == 0) {
+    // As from a fresh login, whatever the test runner inherited.
+    for (const int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) {
+      ::signal(signalNumber, SIG_DFL);
+    }
     ::setsid();
     if (run.withTerminal) {
       const int slave = ::open(slaveName.c_str(), O_RDWR);  // becomes the controlling terminal

@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                   errors::DeviceTimeout, true, std::nullopt, true},
         FaultCase{"close refused", Step::Close, failing("closeHandle", EIO), errors::DeviceIoError,
                   false, "SHORT\r\n"},
+        FaultCase{"disk full told at close", Step::Close, failing("closeHandle", ENOSPC),
+                  errors::DiskFull, false, "SHORT\r\n"},
         FaultCase{"disk full at the last write-out", Step::Close, failing("writeBytes", ENOSPC, 3),
                   errors::DiskFull, false, "SHO"},
         FaultCase{"refused last write-out", Step::Close, failing("writeBytes", EBADF),

@@ -212,6 +212,16 @@ void PtyTerminal::launch(const std::function<void()>& inChild) {
   const pid_t pid = ::forkpty(&masterFd_, nullptr, nullptr, &size);
   if (pid < 0) throw std::runtime_error("forkpty failed");
   if (pid == 0) {
+    // A new terminal session starts with the default signal actions,
+    // whatever the test runner inherited (a background job ignores the
+    // interrupt signal, and so would every program started from it).
+    for (const int signalNumber :
+         {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) {
+      ::signal(signalNumber, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     inChild();
     ::_exit(127);
   }
