@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "recorded_terminal.h"
 #include "run_checks.h"
 #include "runtime/scratch_directory.h"
 
@@ -199,13 +198,15 @@ TEST_F(HostileList, IsShownAsGlyphsAndCommandsNothing) {
   list += afterTheEnd;
   putFileBytes(directory_ / "HOSTILE.BBS", list);
 
-  RecordedTerminal terminal(screenRows, screenColumns);
-  terminal.terminal().feed("\x1b]0;" + std::string(shellTitle) + "\x07");
+  PtyTerminal terminal(screenRows, screenColumns, {.keepsReceivedBytes = true});
+  terminal.feed("\x1b]0;" + std::string(shellTitle) + "\x07");
   ASSERT_EQ(terminal.terminal().title(), shellTitle);
   // No file written may grow past 100 MB, whatever goes wrong.
-  terminal.start("ulimit -f 204800; \"$KOLVEX\" HOSTILE.BBS 32; echo \"shell after kolvex $?\"",
+  terminal.start(
+      PtyProgram{{"/bin/sh", "-c",
+                  "ulimit -f 204800; \"$KOLVEX\" HOSTILE.BBS 32; echo \"shell after kolvex $?\""},
                  {"KOLVEX=" + kolvexBinary(), "TERM=xterm-256color", "COLORTERM", "NO87"},
-                 directory_.string());
+                 directory_.string()});
   const VirtualTerminal& live = terminal.terminal();
   ASSERT_TRUE(
       terminal.pumpUntil([&] { return rowStartingWith(live, closingMessageLine) != 0; }, 20s))
@@ -272,7 +273,7 @@ TEST_F(HostileList, IsShownAsGlyphsAndCommandsNothing) {
   EXPECT_EQ(live.cursorColumn(), 1);
   EXPECT_EQ(statusRows(live), status);
   EXPECT_EQ(live.title(), shellTitle);
-  terminal.terminal().feed("\x1b[1;1H" + std::string(85, 'w'));
+  terminal.feed("\x1b[1;1H" + std::string(85, 'w'));
   EXPECT_EQ(live.cellText(1), std::string(80, 'w'));
   EXPECT_EQ(live.cellText(2).substr(0, 5), "wwwww");
   EXPECT_EQ(live.cursorRow(), 2);

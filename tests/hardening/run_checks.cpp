@@ -48,43 +48,6 @@ std::string kolvexBinary() {
   return path != nullptr ? path : KOLVEX_BUILT_BINARY;
 }
 
-std::string terminalSettings(const std::string& device) {
-  const std::string command = "stty -g -F " + device + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string settings;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) settings += buffer;
-  ::pclose(pipe);
-  return settings;
-}
-
-std::string terminalDeviceOf(pid_t pid) {
-  std::error_code error;
-  return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0", error).string();
-}
-
-bool waitingForKey(pid_t pid) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  std::string pollFds;
-  std::string descriptorCount;
-  std::string timeLimit;
-  syscall >> number >> pollFds >> descriptorCount >> timeLimit;
-  return number == SYS_ppoll && descriptorCount == "0x1" && timeLimit == "0x0";
-}
-
-bool catchesSignal(pid_t pid, int signalNumber) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("SigCgt:", 0) != 0) continue;
-    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-    return ((caught >> (signalNumber - 1)) & 1U) != 0;
-  }
-  return false;
-}
-
 std::string rightTrimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;

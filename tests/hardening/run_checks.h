@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/process_probes.h"
 #include "support/pty_terminal.h"
 
 namespace kolvex::testing {
@@ -29,16 +30,6 @@ std::string trimmedList(std::string_view list, int descColumn);
 
 // The built program, or the one KOLVEX_BINARY names.
 std::string kolvexBinary();
-
-// stty's saved form of the settings of a terminal device, read from outside.
-std::string terminalSettings(const std::string& device);
-// The device a process has as its standard input, or "".
-std::string terminalDeviceOf(pid_t pid);
-// The process waits for the answer to its key prompt: ppoll on one
-// descriptor with no time limit.
-bool waitingForKey(pid_t pid);
-// Whether the process has a handler of its own for the signal.
-bool catchesSignal(pid_t pid, int signalNumber);
 
 std::string rightTrimmed(std::string text);
 // The first row whose text starts with text, or 0.

@@ -15,7 +15,6 @@
 #include <random>
 #include <string>
 
-#include "recorded_terminal.h"
 #include "run_checks.h"
 #include "runtime/scratch_directory.h"
 #include "support/pty_terminal.h"
@@ -197,11 +196,13 @@ class SignalAtStart : public ::testing::TestWithParam<SignalCase> {
 TEST_P(SignalAtStart, WhileTheCursorIsAskedForLeavesTheSettings) {
   const SignalCase& signal = GetParam();
   putFileBytes(directory_ / "SMALL.BBS", "    one line\r\n");
-  RecordedTerminal terminal(screenRows, screenColumns, false);
-  terminal.start(
-      "ulimit -c 0; ulimit -f 204800; stty -g >BEFORE.TXT; exec \"$KOLVEX\" SMALL.BBS 32",
+  PtyTerminal terminal(screenRows, screenColumns,
+                       {.answersQueries = false, .keepsReceivedBytes = true});
+  terminal.start(PtyProgram{
+      {"/bin/sh", "-c",
+       "ulimit -c 0; ulimit -f 204800; stty -g >BEFORE.TXT; exec \"$KOLVEX\" SMALL.BBS 32"},
       {"KOLVEX=" + kolvexBinary(), "TERM=xterm-256color", "COLORTERM", "NO87"},
-      directory_.string());
+      directory_.string()});
   const pid_t kolvex = terminal.childPid();
   ASSERT_TRUE(terminal.pumpUntil(
       [&] { return terminal.received().find("\x1b[6n") != std::string::npos; }, 10s));

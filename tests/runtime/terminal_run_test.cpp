@@ -23,6 +23,7 @@
 #include "runtime/run_signals.h"
 #include "runtime/terminal_modes.h"
 #include "scratch_directory.h"
+#include "support/process_probes.h"
 #include "support/pty_terminal.h"
 
 namespace kolvex::testing {
@@ -83,23 +84,6 @@ void expectWholeLinePrefix(const std::string& output, const std::string& input) 
   EXPECT_EQ(input.compare(0, output.size(), output), 0);
 }
 
-// The terminal's settings in stty's saved form, read from outside.
-std::string terminalSettings(const std::string& device) {
-  const std::string command = "stty -g -F " + device;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string settings;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) settings += buffer;
-  ::pclose(pipe);
-  return settings;
-}
-
-std::string terminalDeviceOf(pid_t pid) {
-  std::error_code error;
-  return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0", error).string();
-}
-
 pid_t onlyChildOf(pid_t parent) {
   const std::string path =
       "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
@@ -112,15 +96,6 @@ pid_t onlyChildOf(pid_t parent) {
 // The prompt takes only a key typed once it waits for one; a key sent
 // earlier is thrown away by design. It waits in ppoll on standard input
 // alone with no time limit.
-bool waitingForKey(pid_t pid) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  std::string pollFds;
-  std::string descriptorCount;
-  std::string timeLimit;
-  syscall >> number >> pollFds >> descriptorCount >> timeLimit;
-  return number == SYS_ppoll && descriptorCount == "0x1" && timeLimit == "0x0";
-}
 
 void killProcessesIn(const fs::path& directory) {
   std::error_code error;

@@ -193,11 +193,12 @@ int VirtualTerminal::cursorColumn() const {
   return position.col + 1;
 }
 
-PtyTerminal::PtyTerminal(int rows, int columns) : terminal_(rows, columns) {}
+PtyTerminal::PtyTerminal(int rows, int columns, PtyTerminalOptions options)
+    : terminal_(rows, columns), options_(options) {}
 
 PtyTerminal::~PtyTerminal() {
   if (child_ > 0 && !exit_) {
-    ::kill(child_, SIGKILL);
+    ::kill(-child_, SIGKILL);
     int status = 0;
     ::waitpid(child_, &status, 0);
   }
@@ -282,9 +283,11 @@ bool PtyTerminal::drainOnce(std::chrono::milliseconds wait) {
   char buffer[65536];
   const ssize_t got = ::read(masterFd_, buffer, sizeof buffer);
   if (got > 0) {
-    terminal_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    const std::string_view bytes(buffer, static_cast<std::size_t>(got));
+    if (options_.keepsReceivedBytes) received_ += bytes;
+    terminal_.feed(bytes);
     const std::string replies = terminal_.takeReplies();
-    if (!replies.empty()) writeAll(masterFd_, replies);
+    if (options_.answersQueries && !replies.empty()) writeAll(masterFd_, replies);
     return true;
   }
   if (got == 0 || (errno != EAGAIN && errno != EINTR)) masterClosed_ = true;  // EIO: slave gone

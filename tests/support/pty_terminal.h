@@ -94,10 +94,19 @@ struct PtyProgram {
   std::string workingDirectory;  // empty: the current one
 };
 
+struct PtyTerminalOptions {
+  // A terminal that answers no queries (cursor-position reports) at all.
+  bool answersQueries = true;
+  // Keeps every byte the program sent, for checks of the raw stream.
+  bool keepsReceivedBytes = false;
+};
+
 class PtyTerminal {
  public:
-  PtyTerminal(int rows, int columns);
-  ~PtyTerminal();  // kills a child that is still running
+  PtyTerminal(int rows, int columns, PtyTerminalOptions options = {});
+  // Kills what still runs: the child leads a session and a process group
+  // of its own, so a shell's children go with it.
+  ~PtyTerminal();
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
@@ -131,6 +140,8 @@ class PtyTerminal {
   int cursorColumn() const { return terminal_.cursorColumn(); }
   bool cursorVisible() const { return terminal_.cursorVisible(); }
   std::size_t bytesReceived() const { return terminal_.bytesFed(); }
+  // Everything received, when the options keep it.
+  const std::string& received() const { return received_; }
 
  private:
   void launch(const std::function<void()>& inChild);
@@ -139,6 +150,8 @@ class PtyTerminal {
   void reapChild();
 
   VirtualTerminal terminal_;
+  PtyTerminalOptions options_;
+  std::string received_;
   int masterFd_ = -1;
   pid_t child_ = -1;
   std::optional<ExitResult> exit_;
