@@ -85,7 +85,7 @@ TEST_P(HostFaults, BecomeTheirRunErrors) {
 }
 
 InjectedFault failing(const char* operation, int error, std::size_t storeAtMost = 0) {
-  return {operation, error, 0, storeAtMost};
+  return {operation, error, 0, storeAtMost, {}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 using FaultAftermath = LineFileTest;
 
 TEST_F(FaultAftermath, ACreatedFileStaysOnDiskEmptyAfterALaterRefusal) {
-  host.faults.push_back({"openForWriting", EACCES, 0, 0});
+  host.faults.push_back({"openForWriting", EACCES, 0, 0, {}});
   EXPECT_EQ(raisedErrorNumber([] { openLineFile("NEW.$$$", 1, LineFileMode::Writing); }),
             errors::PathFileAccessError);
   EXPECT_EQ(hostFileContent("NEW.$$$"), "");
@@ -194,7 +194,7 @@ TEST_F(FaultAftermath, AFailedCloseGoesOnWithTheOtherFilesWhenCalledAgain) {
   openLineFile("TWO.$$$", 2, LineFileMode::Writing);
   writeLine(1, "FIRST");
   writeLine(2, "SECOND");
-  host.faults.push_back({"writeBytes", ENOSPC, 1, 2});
+  host.faults.push_back({"writeBytes", ENOSPC, 1, 2, {}});
   EXPECT_EQ(raisedErrorNumber([] { closeAllFiles(); }), errors::DiskFull);
   // The failing file has left the table; the next close-all takes the rest.
   EXPECT_EQ(nextFreeFileNumber(), 1);
@@ -205,7 +205,7 @@ TEST_F(FaultAftermath, AFailedCloseGoesOnWithTheOtherFilesWhenCalledAgain) {
 
 TEST_F(FaultAftermath, AFailedWriteOutIsNotTriedAgainAtClose) {
   openLineFile("OUT.$$$", 1, LineFileMode::Writing);
-  host.faults.push_back({"writeBytes", EIO, 1, 0});
+  host.faults.push_back({"writeBytes", EIO, 1, 0, {}});
   EXPECT_EQ(raisedErrorNumber([] { writeLine(1, std::string(600, 'W')); }), errors::DeviceIoError);
   closeAllFiles();
   EXPECT_EQ(host.sizesOf("writeBytes"), std::vector<std::size_t>{512});

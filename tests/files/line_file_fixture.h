@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "files/line_files.h"
-#include "recording_file_system.h"
+#include "support/recording_file_system.h"
 #include "support/raised_run_error.h"
 
 namespace kolvex::testing {

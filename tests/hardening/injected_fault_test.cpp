@@ -15,11 +15,11 @@
 #include <regex>
 #include <string>
 
-#include "fault_injecting_file_system.h"
 #include "run_checks.h"
 #include "runtime/scratch_directory.h"
 #include "runtime/start_up.h"
 #include "support/pty_terminal.h"
+#include "support/recording_file_system.h"
 
 namespace kolvex::testing {
 namespace {
@@ -67,7 +67,7 @@ enum class Target { Input, Output };
 
 struct FaultCase {
   const char* name;
-  HostOperation operation;
+  const char* operation;  // the host file system call that fails
   Target file;
   int onCall;  // 0: the last write-out, made while the files are closed
   int error;
@@ -77,86 +77,85 @@ struct FaultCase {
   OutputAfter output;
 };
 
-using Op = HostOperation;
 using Out = OutputAfter;
 
 const FaultCase faultCases[] = {
     // Write-outs.
-    {"ShortWriteIsDiskFull", Op::WriteBytes, Target::Output, 40, 0, 100, false, "Disk full",
+    {"ShortWriteIsDiskFull", "writeBytes", Target::Output, 40, 0, 100, false, "Disk full",
      Out::WriteOutsBefore},
-    {"NothingStoredIsDiskFull", Op::WriteBytes, Target::Output, 40, 0, 0, false, "Disk full",
+    {"NothingStoredIsDiskFull", "writeBytes", Target::Output, 40, 0, 0, false, "Disk full",
      Out::WriteOutsBefore},
-    {"NoSpaceIsDiskFull", Op::WriteBytes, Target::Output, 40, ENOSPC, 0, false, "Disk full",
+    {"NoSpaceIsDiskFull", "writeBytes", Target::Output, 40, ENOSPC, 0, false, "Disk full",
      Out::WriteOutsBefore},
-    {"FileTooLargeIsDiskFull", Op::WriteBytes, Target::Output, 7, EFBIG, 300, false, "Disk full",
+    {"FileTooLargeIsDiskFull", "writeBytes", Target::Output, 7, EFBIG, 300, false, "Disk full",
      Out::WriteOutsBefore},
-    {"FirstWriteOutShort", Op::WriteBytes, Target::Output, 1, 0, 10, false, "Disk full",
+    {"FirstWriteOutShort", "writeBytes", Target::Output, 1, 0, 10, false, "Disk full",
      Out::WriteOutsBefore},
-    {"LastWriteOutShortWhileClosing", Op::WriteBytes, Target::Output, 0, 0, 10, false, "Disk full",
+    {"LastWriteOutShortWhileClosing", "writeBytes", Target::Output, 0, 0, 10, false, "Disk full",
      Out::WriteOutsBefore},
-    {"WriteOutIoError", Op::WriteBytes, Target::Output, 40, EIO, 0, false, "Device I/O error",
+    {"WriteOutIoError", "writeBytes", Target::Output, 40, EIO, 0, false, "Device I/O error",
      Out::WriteOutsBefore},
-    {"WriteOutIoErrorAfterPart", Op::WriteBytes, Target::Output, 40, EIO, 200, false,
+    {"WriteOutIoErrorAfterPart", "writeBytes", Target::Output, 40, EIO, 200, false,
      "Device I/O error", Out::WriteOutsBefore},
-    {"WriteOutAccessDenied", Op::WriteBytes, Target::Output, 40, EACCES, 0, false,
+    {"WriteOutAccessDenied", "writeBytes", Target::Output, 40, EACCES, 0, false,
      "Path/File access error", Out::WriteOutsBefore},
-    {"WriteOutReadOnlyMedium", Op::WriteBytes, Target::Output, 40, EROFS, 0, false,
+    {"WriteOutReadOnlyMedium", "writeBytes", Target::Output, 40, EROFS, 0, false,
      "Permission denied", Out::WriteOutsBefore},
-    {"CutOfOlderOutputFails", Op::CutToEmpty, Target::Output, 1, EIO, 0, true, "Device I/O error",
+    {"CutOfOlderOutputFails", "cutToEmpty", Target::Output, 1, EIO, 0, true, "Device I/O error",
      Out::OlderContent},
     // Reads.
-    {"ReadIoError", Op::ReadBytes, Target::Input, 30, EIO, 0, false, "Device I/O error",
+    {"ReadIoError", "readBytes", Target::Input, 30, EIO, 0, false, "Device I/O error",
      Out::LinesReadBefore},
-    {"FirstReadIoError", Op::ReadBytes, Target::Input, 1, EIO, 0, false, "Device I/O error",
+    {"FirstReadIoError", "readBytes", Target::Input, 1, EIO, 0, false, "Device I/O error",
      Out::LinesReadBefore},
-    {"ReadAccessDenied", Op::ReadBytes, Target::Input, 30, EACCES, 0, false,
-     "Path/File access error", Out::LinesReadBefore},
+    {"ReadAccessDenied", "readBytes", Target::Input, 30, EACCES, 0, false, "Path/File access error",
+     Out::LinesReadBefore},
     // Opening the list.
-    {"ListNotFound", Op::OpenForReading, Target::Input, 1, ENOENT, 0, false, "File not found",
+    {"ListNotFound", "openForReading", Target::Input, 1, ENOENT, 0, false, "File not found",
      Out::Absent},
-    {"ListPathNotFound", Op::OpenForReading, Target::Input, 1, ENOTDIR, 0, false, "Path not found",
+    {"ListPathNotFound", "openForReading", Target::Input, 1, ENOTDIR, 0, false, "Path not found",
      Out::Absent},
-    {"ListTooManyOpenFiles", Op::OpenForReading, Target::Input, 1, EMFILE, 0, false,
+    {"ListTooManyOpenFiles", "openForReading", Target::Input, 1, EMFILE, 0, false, "Too many files",
+     Out::Absent},
+    {"ListTooManyFilesInSystem", "openForReading", Target::Input, 1, ENFILE, 0, false,
      "Too many files", Out::Absent},
-    {"ListTooManyFilesInSystem", Op::OpenForReading, Target::Input, 1, ENFILE, 0, false,
-     "Too many files", Out::Absent},
-    {"ListAccessDenied", Op::OpenForReading, Target::Input, 1, EACCES, 0, false,
+    {"ListAccessDenied", "openForReading", Target::Input, 1, EACCES, 0, false,
      "Path/File access error", Out::Absent},
-    {"ListLocked", Op::OpenForReading, Target::Input, 1, EAGAIN, 0, false, "Permission denied",
+    {"ListLocked", "openForReading", Target::Input, 1, EAGAIN, 0, false, "Permission denied",
      Out::Absent},
-    {"ListBusy", Op::OpenForReading, Target::Input, 1, ETXTBSY, 0, false, "Permission denied",
+    {"ListBusy", "openForReading", Target::Input, 1, ETXTBSY, 0, false, "Permission denied",
      Out::Absent},
-    {"ListIoError", Op::OpenForReading, Target::Input, 1, EIO, 0, false, "Device I/O error",
+    {"ListIoError", "openForReading", Target::Input, 1, EIO, 0, false, "Device I/O error",
      Out::Absent},
-    {"ListOtherRefusal", Op::OpenForReading, Target::Input, 1, ELOOP, 0, false, "File not found",
+    {"ListOtherRefusal", "openForReading", Target::Input, 1, ELOOP, 0, false, "File not found",
      Out::Absent},
     // Making the output.
-    {"CreateDirectoryFull", Op::CreateFile, Target::Output, 1, ENOSPC, 0, false, "Too many files",
+    {"CreateDirectoryFull", "createFile", Target::Output, 1, ENOSPC, 0, false, "Too many files",
      Out::Absent},
-    {"CreateAccessDenied", Op::CreateFile, Target::Output, 1, EACCES, 0, false,
+    {"CreateAccessDenied", "createFile", Target::Output, 1, EACCES, 0, false,
      "Path/File access error", Out::Absent},
-    {"CreateReadOnlyMedium", Op::CreateFile, Target::Output, 1, EROFS, 0, false,
-     "Permission denied", Out::Absent},
-    {"CreateNotFound", Op::CreateFile, Target::Output, 1, ENOENT, 0, false, "File not found",
+    {"CreateReadOnlyMedium", "createFile", Target::Output, 1, EROFS, 0, false, "Permission denied",
      Out::Absent},
-    {"CreateTooManyOpenFiles", Op::CreateFile, Target::Output, 1, EMFILE, 0, false,
-     "Too many files", Out::Absent},
-    {"ReopenCreatedAccessDenied", Op::OpenForWriting, Target::Output, 1, EACCES, 0, false,
+    {"CreateNotFound", "createFile", Target::Output, 1, ENOENT, 0, false, "File not found",
+     Out::Absent},
+    {"CreateTooManyOpenFiles", "createFile", Target::Output, 1, EMFILE, 0, false, "Too many files",
+     Out::Absent},
+    {"ReopenCreatedAccessDenied", "openForWriting", Target::Output, 1, EACCES, 0, false,
      "Path/File access error", Out::Empty},
-    {"ReopenCreatedNotFound", Op::OpenForWriting, Target::Output, 1, ENOENT, 0, false,
+    {"ReopenCreatedNotFound", "openForWriting", Target::Output, 1, ENOENT, 0, false,
      "File not found", Out::Empty},
-    {"OlderOutputAccessDenied", Op::OpenForWriting, Target::Output, 1, EACCES, 0, true,
+    {"OlderOutputAccessDenied", "openForWriting", Target::Output, 1, EACCES, 0, true,
      "Path/File access error", Out::OlderContent},
-    {"OlderOutputLocked", Op::OpenForWriting, Target::Output, 1, EAGAIN, 0, true,
-     "Permission denied", Out::OlderContent},
-    {"OlderOutputPathNotFound", Op::OpenForWriting, Target::Output, 1, ENOTDIR, 0, true,
+    {"OlderOutputLocked", "openForWriting", Target::Output, 1, EAGAIN, 0, true, "Permission denied",
+     Out::OlderContent},
+    {"OlderOutputPathNotFound", "openForWriting", Target::Output, 1, ENOTDIR, 0, true,
      "Path not found", Out::OlderContent},
-    {"OlderOutputTooManyOpenFiles", Op::OpenForWriting, Target::Output, 1, EMFILE, 0, true,
+    {"OlderOutputTooManyOpenFiles", "openForWriting", Target::Output, 1, EMFILE, 0, true,
      "Too many files", Out::OlderContent},
     // Closing, after the closing message and its pause.
-    {"OutputCloseIoError", Op::CloseHandle, Target::Output, 1, EIO, 0, false, "Device I/O error",
+    {"OutputCloseIoError", "closeHandle", Target::Output, 1, EIO, 0, false, "Device I/O error",
      Out::Whole},
-    {"ListCloseIoError", Op::CloseHandle, Target::Input, 1, EIO, 0, false, "Device I/O error",
+    {"ListCloseIoError", "closeHandle", Target::Input, 1, EIO, 0, false, "Device I/O error",
      Out::Whole},
 };
 
@@ -211,7 +210,7 @@ std::string reportText(const VirtualTerminal& terminal, int row, int& rowsTaken)
   return text + next;
 }
 
-class InjectedFault : public ::testing::TestWithParam<FaultCase> {
+class RunUnderFault : public ::testing::TestWithParam<FaultCase> {
  protected:
   void SetUp() override { directory_ = makeShortScratchDirectory(); }
   void TearDown() override { fs::remove_all(directory_); }
@@ -220,10 +219,10 @@ class InjectedFault : public ::testing::TestWithParam<FaultCase> {
   // go() is called, so that the settings can be read before it takes them.
   void startUnderFault(const FaultCase& fault) {
     ASSERT_EQ(::pipe(goPipe_), 0);
-    const HostFault hostFault{
-        fault.operation, fault.file == Target::Input ? inputName : outputName,
+    const InjectedFault hostFault{
+        fault.operation, fault.error,
         fault.onCall == 0 ? static_cast<int>(writeOutCount(trimmedSize_)) : fault.onCall,
-        fault.error, fault.storedBytes};
+        fault.storedBytes, fault.file == Target::Input ? inputName : outputName};
     const std::string directory = directory_.string();
     const int goRead = goPipe_[0];
     const int goWrite = goPipe_[1];
@@ -237,8 +236,8 @@ class InjectedFault : public ::testing::TestWithParam<FaultCase> {
           // No file written may grow past 100 MB, whatever goes wrong.
           const rlimit fileSize{100UL << 20, 100UL << 20};
           ::setrlimit(RLIMIT_FSIZE, &fileSize);
-          static FaultInjectingFileSystem faulty(hostFault);
-          useHostFileSystem(faulty);
+          static RecordingFileSystem faulty;  // puts itself in use
+          faulty.faults.push_back(hostFault);
           startUp(std::string(inputName) + " " + std::to_string(descColumn));
         },
         {"TERM=xterm-256color", "COLORTERM", "NO87"});
@@ -270,7 +269,7 @@ class InjectedFault : public ::testing::TestWithParam<FaultCase> {
   PtyTerminal terminal_{screenRows, screenColumns};
 };
 
-TEST_P(InjectedFault, ReportsItAndLeavesWhatWasStored) {
+TEST_P(RunUnderFault, ReportsItAndLeavesWhatWasStored) {
   const FaultCase& fault = GetParam();
   const std::string list = filesList();
   trimmedSize_ = trimmedList(list, descColumn).size();
@@ -352,7 +351,7 @@ TEST_P(InjectedFault, ReportsItAndLeavesWhatWasStored) {
   EXPECT_EQ(screen.cursorColumn(), 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, InjectedFault, ::testing::ValuesIn(faultCases),
+INSTANTIATE_TEST_SUITE_P(Faults, RunUnderFault, ::testing::ValuesIn(faultCases),
                          [](const ::testing::TestParamInfo<FaultCase>& param) {
                            return std::string(param.param.name);
                          });

@@ -1,4 +1,4 @@
-#include "recording_file_system.h"
+#include "support/recording_file_system.h"
 
 #include <algorithm>
 
@@ -24,16 +24,40 @@ std::vector<std::size_t> RecordingFileSystem::sizesOf(std::string_view operation
   return sizes;
 }
 
+namespace {
+
+std::string_view lastPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool isAbout(const HostCall& call, const InjectedFault& fault) {
+  return call.operation == fault.operation &&
+         (fault.fileName.empty() || lastPart(call.path) == fault.fileName);
+}
+
+}  // namespace
+
 const InjectedFault* RecordingFileSystem::record(HostCall call) {
-  const std::string operation = call.operation;
   calls.push_back(std::move(call));
-  const auto callNumber = static_cast<int>(callsOf(operation).size());
+  const HostCall& latest = calls.back();
   for (const InjectedFault& fault : faults) {
-    if (fault.operation == operation && (fault.onCall == 0 || fault.onCall == callNumber)) {
-      return &fault;
-    }
+    if (!isAbout(latest, fault)) continue;
+    const auto callNumber = std::count_if(
+        calls.begin(), calls.end(), [&](const HostCall& made) { return isAbout(made, fault); });
+    if (fault.onCall == 0 || fault.onCall == callNumber) return &fault;
   }
   return nullptr;
+}
+
+std::string RecordingFileSystem::pathOf(int handle) const {
+  const auto found = openPaths_.find(handle);
+  return found == openPaths_.end() ? std::string() : found->second;
+}
+
+HostResult<int> RecordingFileSystem::opened(HostResult<int> result, const std::string& path) {
+  if (result.error == 0) openPaths_[result.value] = path;
+  return result;
 }
 
 std::string RecordingFileSystem::realPath(const std::string& path) const {
@@ -45,14 +69,14 @@ HostResult<int> RecordingFileSystem::openForReading(const std::string& path) {
   if (const InjectedFault* fault = record({"openForReading", path, 0, {}})) {
     return {-1, fault->error};
   }
-  return real_.openForReading(realPath(path));
+  return opened(real_.openForReading(realPath(path)), path);
 }
 
 HostResult<int> RecordingFileSystem::openForWriting(const std::string& path) {
   if (const InjectedFault* fault = record({"openForWriting", path, 0, {}})) {
     return {-1, fault->error};
   }
-  return real_.openForWriting(realPath(path));
+  return opened(real_.openForWriting(realPath(path)), path);
 }
 
 HostResult<int> RecordingFileSystem::createFile(const std::string& path) {
@@ -61,13 +85,15 @@ HostResult<int> RecordingFileSystem::createFile(const std::string& path) {
 }
 
 HostResult<std::size_t> RecordingFileSystem::readBytes(int handle, char* into, std::size_t size) {
-  if (const InjectedFault* fault = record({"readBytes", {}, size, {}})) return {0, fault->error};
+  if (const InjectedFault* fault = record({"readBytes", pathOf(handle), size, {}}))
+    return {0, fault->error};
   return real_.readBytes(handle, into, size);
 }
 
 HostResult<std::size_t> RecordingFileSystem::writeBytes(int handle, const char* from,
                                                         std::size_t size) {
-  if (const InjectedFault* fault = record({"writeBytes", {}, size, std::string(from, size)})) {
+  if (const InjectedFault* fault =
+          record({"writeBytes", pathOf(handle), size, std::string(from, size)})) {
     const auto stored = real_.writeBytes(handle, from, std::min(size, fault->storeAtMost));
     return {stored.value, fault->error};
   }
@@ -75,12 +101,14 @@ HostResult<std::size_t> RecordingFileSystem::writeBytes(int handle, const char* 
 }
 
 HostResult<bool> RecordingFileSystem::cutToEmpty(int handle) {
-  if (const InjectedFault* fault = record({"cutToEmpty", {}, 0, {}})) return {false, fault->error};
+  if (const InjectedFault* fault = record({"cutToEmpty", pathOf(handle), 0, {}}))
+    return {false, fault->error};
   return real_.cutToEmpty(handle);
 }
 
 HostResult<bool> RecordingFileSystem::closeHandle(int handle) {
-  const InjectedFault* fault = record({"closeHandle", {}, 0, {}});
+  const InjectedFault* fault = record({"closeHandle", pathOf(handle), 0, {}});
+  openPaths_.erase(handle);
   // The handle is released either way, as a host does.
   const auto closed = real_.closeHandle(handle);
   if (fault != nullptr) return {false, fault->error};
@@ -93,6 +121,10 @@ HostResult<HostFileKind> RecordingFileSystem::handleKind(int handle) {
     kind.value = HostFileKind::Stream;
   }
   return kind;
+}
+
+HostResult<HostFileIdentity> RecordingFileSystem::handleIdentity(int handle) {
+  return real_.handleIdentity(handle);
 }
 
 HostResult<HostFileKind> RecordingFileSystem::pathKind(const std::string& path) {

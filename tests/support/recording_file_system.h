@@ -15,9 +15,11 @@ namespace kolvex::testing {
 
 struct HostCall {
   std::string operation;  // the HostFileSystem member's name
-  std::string path;       // for the calls that take one
-  std::size_t size = 0;   // bytes asked for by readBytes and writeBytes
-  std::string bytes;      // what writeBytes was given
+  // The path the call takes, or the one its handle was opened by (a created
+  // file's handle is closed at once and has none).
+  std::string path;
+  std::size_t size = 0;  // bytes asked for by readBytes and writeBytes
+  std::string bytes;     // what writeBytes was given
 };
 
 struct InjectedFault {
@@ -28,6 +30,9 @@ struct InjectedFault {
   int onCall = 1;
   // writeBytes: how many of the bytes really reach the file first.
   std::size_t storeAtMost = 0;
+  // When set, only calls about the file of that name (the last part of its
+  // host path) count and fail.
+  std::string fileName;
 };
 
 class RecordingFileSystem final : public HostFileSystem {
@@ -58,6 +63,7 @@ class RecordingFileSystem final : public HostFileSystem {
   HostResult<bool> cutToEmpty(int handle) override;
   HostResult<bool> closeHandle(int handle) override;
   HostResult<HostFileKind> handleKind(int handle) override;
+  HostResult<HostFileIdentity> handleIdentity(int handle) override;
   HostResult<HostFileKind> pathKind(const std::string& path) override;
   HostResult<std::vector<std::string>> listDirectory(const std::string& path) override;
   HostResult<std::string> currentDirectory() override;
@@ -66,6 +72,10 @@ class RecordingFileSystem final : public HostFileSystem {
   // Records the call and gives the fault that hits it, if any.
   const InjectedFault* record(HostCall call);
   std::string realPath(const std::string& path) const;
+  std::string pathOf(int handle) const;
+  HostResult<int> opened(HostResult<int> result, const std::string& path);
+
+  std::map<int, std::string> openPaths_;
 
   HostFileSystem& previous_;
   HostFileSystem& real_;
