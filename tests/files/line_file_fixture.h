@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "files/line_files.h"
-#include "support/recording_file_system.h"
 #include "support/raised_run_error.h"
+#include "support/recording_file_system.h"
 
 namespace kolvex::testing {
 
