@@ -277,13 +277,7 @@ TEST_P(RunUnderFault, ReportsItAndLeavesWhatWasStored) {
   if (fault.olderOutputThere) putFileBytes(directory_ / outputName, olderOutput);
 
   startUnderFault(fault);
-  std::string device;
-  ASSERT_TRUE(terminal_.pumpUntil(
-      [&] {
-        device = terminalDeviceOf(terminal_.childPid());
-        return device.rfind("/dev/pts/", 0) == 0;
-      },
-      10s));
+  const std::string device = terminal_.deviceName();
   const std::string settingsBefore = terminalSettings(device);
   ASSERT_FALSE(settingsBefore.empty());
   go();

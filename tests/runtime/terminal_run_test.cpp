@@ -432,13 +432,7 @@ TEST_F(TerminalRun, FatalSignalStillGivesTheSettingsBack) {
     if (::read(STDIN_FILENO, &key, 1) != 1) return 3;
     std::abort();
   });
-  std::string device;
-  ASSERT_TRUE(terminal_.pumpUntil(
-      [&] {
-        device = terminalDeviceOf(terminal_.childPid());
-        return device.rfind("/dev/pts/", 0) == 0;
-      },
-      10s));
+  const std::string device = terminal_.deviceName();
   const std::string before = terminalSettings(device);
   ASSERT_FALSE(before.empty());
   terminal_.sendKeys("\n");

@@ -257,6 +257,11 @@ void PtyTerminal::startFunction(const std::function<int()>& body,
   });
 }
 
+std::string PtyTerminal::deviceName() const {
+  const char* name = masterFd_ >= 0 ? ::ptsname(masterFd_) : nullptr;
+  return name != nullptr ? name : "";
+}
+
 void PtyTerminal::sendKeys(std::string_view bytes) {
   if (masterFd_ >= 0 && !masterClosed_) writeAll(masterFd_, bytes);
 }

@@ -132,6 +132,8 @@ class PtyTerminal {
       std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   pid_t childPid() const { return child_; }
+  // The program's side of the pseudo-terminal, such as /dev/pts/3.
+  std::string deviceName() const;
   const VirtualTerminal& terminal() const { return terminal_; }
   TerminalCell cell(int row, int column) const { return terminal_.cell(row, column); }
   std::string cellText(int row) const { return terminal_.cellText(row); }
