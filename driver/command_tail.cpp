@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "driver/text_ops.h"
+
 namespace kolvex {
 namespace {
 std::string platformTail;
@@ -29,9 +31,7 @@ std::string normaliseCommandTail(std::string_view rawTail) {
   rawTail.remove_prefix(first);
   rawTail = rawTail.substr(0, rawTail.find_first_of(std::string_view("\r\0", 2)));
   std::string tail(rawTail);
-  for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  for (char& c : tail) c = upperCaseLetter(c);
   return tail;
 }
 

@@ -10,7 +10,7 @@ namespace kolvex {
 namespace {
 
 constexpr std::string_view usageHeading = "KOLVEX v0.01, Copyright 2026 the KOLVEX project ";
-static_assert(usageHeading.size() == 48);
+static_assert(usageHeading.size() == 48 && usageHeading.substr(14, 33) == makerNotice);
 
 constexpr std::array<std::string_view, 20> usageLines = {
     "",

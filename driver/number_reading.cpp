@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "driver/text_ops.h"
 #include "runtime/run_error.h"
 
 namespace kolvex {
@@ -14,10 +15,6 @@ namespace {
 
 constexpr int significantDigitLimit = 19;
 constexpr int exponentDigitLimit = 32767;
-
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
 
 bool isDecimalFiller(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -53,10 +50,10 @@ int digitValue(char c, int base) {
 NumberShape readPrefixedInteger(Cursor& at) {
   at.advance();  // the "&"
   int base = 8;
-  if (upper(at.peek()) == 'H') {
+  if (upperCaseLetter(at.peek()) == 'H') {
     base = 16;
     at.advance();
-  } else if (upper(at.peek()) == 'O') {
+  } else if (upperCaseLetter(at.peek()) == 'O') {
     at.advance();
   }
   bool negative = false;
@@ -65,8 +62,8 @@ NumberShape readPrefixedInteger(Cursor& at) {
     at.advance();
   }
   std::uint64_t digits = 0;
-  for (int digit = digitValue(upper(at.peek()), base); !at.atEnd() && digit >= 0;
-       digit = digitValue(upper(at.peek()), base)) {
+  for (int digit = digitValue(upperCaseLetter(at.peek()), base); !at.atEnd() && digit >= 0;
+       digit = digitValue(upperCaseLetter(at.peek()), base)) {
     digits = digits * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     // Digits beyond 32 bits cannot be a value of this program: refuse rather than wrap.
     if (digits > 0xFFFFFFFFu) raiseRunError(errors::Overflow);
@@ -120,7 +117,7 @@ NumberShape readDecimal(Cursor& at) {
     }
   }
 
-  const char letter = upper(at.peek());
+  const char letter = upperCaseLetter(at.peek());
   if (!at.atEnd() && (letter == 'E' || letter == 'D')) {
     shape.hasExponent = true;
     at.advance();

@@ -12,10 +12,6 @@ namespace {
 constexpr std::size_t nameLength = 8;
 constexpr std::size_t extensionLength = 3;
 
-char upperCase(char byte) {
-  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : byte;
-}
-
 bool isSeparator(char byte) {
   return byte == '\\' || byte == '/';
 }

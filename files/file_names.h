@@ -19,6 +19,11 @@ struct NormalisedName {
 
 inline constexpr std::size_t longestNormalisedName = 128;
 
+// Names compare and normalise with a to z taken as A to Z, and no other byte changed.
+inline char upperCase(char byte) {
+  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : byte;
+}
+
 // Raises 52 for an empty name, 68 for a missing drive or an unknown current
 // directory, 64 for a name the rules refuse.
 NormalisedName normaliseFileName(std::string_view name);

@@ -12,10 +12,6 @@
 namespace kolvex {
 namespace {
 
-char upperCase(char byte) {
-  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : byte;
-}
-
 bool equalIgnoringCase(std::string_view hostName, std::string_view component) {
   if (hostName.size() != component.size()) return false;
   for (std::size_t at = 0; at < hostName.size(); ++at) {

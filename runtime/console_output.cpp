@@ -2,19 +2,13 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
+#include "screen/fd_output.h"
 #include "screen/text_screen.h"
 
 namespace kolvex {
 
 void writeConsoleText(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+  screen::sendAll(STDOUT_FILENO, text);
 }
 
 void reportLineEnd() {

@@ -72,9 +72,12 @@ class RunScreen : public ::testing::Test {
   }
 
   // Keys typed before the prompt's short delay is over are thrown away.
-  static void pressKeyAtThePrompt(PtyTerminal& terminal) {
+  static void expectFailureEndsAfterAKey(PtyTerminal& terminal) {
     terminal.pumpUntil([] { return false; }, 500ms);
     terminal.sendKeys("k");
+    const auto exit = terminal.waitForExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->code, 255);
   }
 
   fs::path directory_;
@@ -128,10 +131,7 @@ TEST_F(RunScreen, StatusRowsAndEcho) {
   EXPECT_EQ(terminal.cellText(8).substr(0, 35), "FILE0003.ZIP  Description number 3 ");
   EXPECT_EQ(terminal.cellText(9), std::string(80, ' '));
   EXPECT_EQ(terminal.cellText(10).substr(0, 21), "Illegal function call");
-  pressKeyAtThePrompt(terminal);
-  const auto exit = terminal.waitForExit();
-  ASSERT_TRUE(exit.has_value());
-  EXPECT_EQ(exit->code, 255);
+  expectFailureEndsAfterAKey(terminal);
 }
 
 TEST_F(RunScreen, LongListScrollsOnlyTheEchoWindow) {
@@ -196,10 +196,7 @@ TEST_F(RunScreen, LongInputNameWrapsAndPushesTheBarToRow6) {
   EXPECT_EQ(terminal.cellText(6).substr(0, 7), "A.ZIP  ");
   EXPECT_TRUE(hasColors(terminal.cell(6, 1), ansiLightGrey, ansiBlack));
   EXPECT_TRUE(hasColors(terminal.cell(6, 60), ansiBrightWhite, ansiRed));
-  pressKeyAtThePrompt(terminal);
-  const auto exit = terminal.waitForExit();
-  ASSERT_TRUE(exit.has_value());
-  EXPECT_EQ(exit->code, 255);
+  expectFailureEndsAfterAKey(terminal);
 }
 
 TEST_F(RunScreen, KeyThatEndsThePauseStaysForTheShell) {
