@@ -6,6 +6,7 @@
 
 #include "files/devices.h"
 #include "files/file_names.h"
+#include "files/host_directories.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/host_paths.h"
@@ -77,6 +78,7 @@ int openHostFile(const HostLookup& where, LineFileMode mode) {
 
   const auto created = host.createFile(where.path);
   if (created.error != 0) raiseOpeningFailure(HostStep::CreateFile, mode, created.error);
+  rememberCreatedFile(where.path);
   // The new file is opened afresh, just as an existing one is.
   host.closeHandle(created.value);
   const auto reopened = host.openForWriting(where.path);
