@@ -38,11 +38,12 @@ bool isReplacedInAlias(char byte) {
   }
 }
 
-// Upper case, without blanks and dots, every byte a DOS name cannot hold
-// made "_".
-std::string aliasCharacters(std::string_view source) {
+// The first characters of source, at most limit, in upper case, without
+// blanks and dots, every byte a DOS name cannot hold made "_".
+std::string aliasCharacters(std::string_view source, std::size_t limit) {
   std::string result;
   for (const char byte : source) {
+    if (result.size() == limit) break;
     if (byte == ' ' || byte == '.') continue;
     result += isReplacedInAlias(byte) ? '_' : upperCase(byte);
   }
@@ -59,13 +60,11 @@ AliasParts aliasPartsOf(std::string_view hostName) {
   const std::size_t lastDot = hostName.rfind('.');
   const bool hasExtension = lastDot != std::string_view::npos && lastDot != 0;
   AliasParts parts;
-  parts.basis = aliasCharacters(hasExtension ? hostName.substr(0, lastDot) : hostName);
+  parts.basis =
+      aliasCharacters(hasExtension ? hostName.substr(0, lastDot) : hostName, aliasBasisLength);
   if (parts.basis.empty()) parts.basis = "_";
-  if (parts.basis.size() > aliasBasisLength) parts.basis.resize(aliasBasisLength);
-  if (hasExtension) {
-    parts.extension = aliasCharacters(hostName.substr(lastDot + 1));
-    if (parts.extension.size() > aliasExtensionLength) parts.extension.resize(aliasExtensionLength);
-  }
+  if (hasExtension)
+    parts.extension = aliasCharacters(hostName.substr(lastDot + 1), aliasExtensionLength);
   return parts;
 }
 

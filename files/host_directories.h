@@ -7,23 +7,24 @@
 // reports here.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kolvex {
 
 struct HostDirectory {
-  int error = 0;                       // errno value when the directory could not be listed
-  std::vector<std::string> hostNames;  // byte order
-  // Worked out at the first need of one: parallel to hostNames (see
-  // assignDosNames), and the other way round.
+  int error = 0;  // errno value when the directory could not be listed
+  // In the host's order until the DOS names are worked out, in byte order
+  // after.
+  std::vector<std::string> hostNames;
+  // Only a name with a "~" can be an alias, and most lookups need no alias:
+  // all of them are worked out at the first need of one (see
+  // assignDosNames), parallel to hostNames. A run looks up a handful of
+  // names, so they are searched, not indexed.
   bool dosNamesKnown = false;
   std::vector<std::string> dosNames;
-  std::unordered_map<std::string, std::size_t> entryByDosName;
 };
 
 // The directory at that host path, listed at its first use in the run; a
