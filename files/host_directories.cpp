@@ -94,7 +94,7 @@ std::optional<std::string> entryForComponent(HostDirectory& directory, std::stri
 std::optional<std::string> dosNameOfEntry(HostDirectory& directory, std::string_view hostName) {
   if (!directory.dosNamesKnown) {
     // An entry keeps its own form unless an earlier one has it too.
-    if (const auto own = ownDosForm(hostName)) {
+    if (auto own = ownDosForm(hostName)) {
       const std::string* first = firstWithOwnForm(directory, *own);
       if (first == nullptr) return std::nullopt;  // not an entry of the directory
       if (*first == hostName) return own;

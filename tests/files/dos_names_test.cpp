@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DosNames, TenThousandNamesOfOneBasisAreAllDifferent) {
   std::vector<std::string> hostNames;
+  hostNames.reserve(10000);
   for (int number = 0; number < 10000; ++number) {
     hostNames.push_back("area.v" + std::to_string(100000 + number) + ".d");
   }
