@@ -85,7 +85,9 @@ std::string aliasWith(const AliasParts& parts, unsigned long number) {
 }  // namespace
 
 std::optional<std::string> ownDosForm(std::string_view hostName) {
-  if (hostName.find_first_of("*?\\") != std::string_view::npos) return std::nullopt;
+  for (const char byte : hostName) {
+    if (byte == '*' || byte == '?' || byte == '\\') return std::nullopt;
+  }
   auto form = normaliseNameComponent(hostName);
   if (form && form->empty()) return std::nullopt;
   return form;
