@@ -205,9 +205,10 @@ int main(int argc, char** argv) {
     std::printf("ratio %-18s %8.3f   cpu %7.3f   (goal <= 1.5)\n", cases[at].title,
                 cases[at].best.seconds / alone.seconds,
                 cases[at].best.cpuSeconds / alone.cpuSeconds);
-    std::printf("  floor: listing the directory alone takes %.2f ms: %.3f, cpu %.3f\n",
-                listing[at] * 1e3, (alone.seconds + listing[at]) / alone.seconds,
-                (alone.cpuSeconds + listing[at]) / alone.cpuSeconds);
+    std::printf(
+        "  floor: the bare listing takes %.2f ms; the run alone plus it is %.3f, cpu %.3f\n",
+        listing[at] * 1e3, (alone.seconds + listing[at]) / alone.seconds,
+        (alone.cpuSeconds + listing[at]) / alone.cpuSeconds);
   }
   std::printf("results %s\n", same ? "equal in every case" : "DIFFER");
   fs::remove_all(scratch);
