@@ -78,10 +78,30 @@ TEST_F(TrimmingRun, EmptyListGivesEmptyOutput) {
 }
 
 TEST_F(TrimmingRun, UsageTextForHelpAndMissingBlank) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"/?"}, {"-h"}, {"FILES.BBS"}, {"FILES.BBS\t32"}}) {
-    const KolvexResult result = run(arguments, false);
-    EXPECT_EQ(result.exitStatus, 0);
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitStatus;
+  };
+  // Only a help word asked for the text; a list without its column must fail,
+  // or `kolvex LIST && mv ...` would move an old result over the list.
+  const Case cases[] = {
+      {{}, 0},
+      {{"   "}, 0},
+      {{"?"}, 0},
+      {{"-?"}, 0},
+      {{"/?"}, 0},
+      {{"-h"}, 0},
+      {{"/h"}, 0},
+      {{"-H"}, 0},
+      {{"/H"}, 0},
+      {{"FILES.BBS"}, 2},
+      {{"files.bbs\t32"}, 2},
+      {{"-h1"}, 2},
+  };
+  for (const Case& c : cases) {
+    const KolvexResult result = run(c.arguments, false);
+    const std::string typed = c.arguments.empty() ? "" : c.arguments.front();
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << '|' << typed << '|';
     EXPECT_EQ(result.standardOutput.find("\r\nKOLVEX v0.01, "), 0u) << result.standardOutput;
     EXPECT_NE(result.standardOutput.find("KOLVEX c:\\files\\accounting\\files.bbs 32\r\n"),
               std::string::npos);
