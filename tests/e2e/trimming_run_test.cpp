@@ -164,6 +164,53 @@ TEST_F(TrimmingRun, ResultLinkedToTheListIsRefused) {
   }
 }
 
+// FILES.$$$ is the program's own scratch result: one that is a symbolic
+// link is refused, so that nothing it points to is ever cut or written.
+TEST_F(TrimmingRun, ResultThatIsASymbolicLinkIsRefused) {
+  struct Case {
+    const char* description;
+    const char* target;
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"link to another file", "OTHER.TXT", true},
+      {"link into another directory", "other/OTHER.TXT", true},
+      {"dangling link", "MISSING.TXT", false},
+  };
+  fs::create_directory(directory_ / "other");
+  for (const Case& c : cases) {
+    writeFileBytes(directory_ / "FILES.BBS", workedExample);
+    const fs::path target = directory_ / c.target;
+    if (c.targetExists) writeFileBytes(target, "someone else's file\r\n");
+    fs::create_symlink(c.target, directory_ / "FILES.$$$");
+
+    const KolvexResult result = run({"FILES.BBS", "32"}, false);
+    EXPECT_EQ(result.exitStatus, 255) << c.description;
+    EXPECT_NE(result.standardOutput.find("\r\nPath/File access error"), std::string::npos)
+        << c.description << '\n'
+        << result.standardOutput;
+    EXPECT_EQ(readFileBytes(directory_ / "FILES.BBS"), workedExample) << c.description;
+    EXPECT_TRUE(fs::is_symlink(directory_ / "FILES.$$$")) << c.description;
+    EXPECT_EQ(fs::read_symlink(directory_ / "FILES.$$$"), c.target) << c.description;
+    if (c.targetExists) {
+      EXPECT_EQ(readFileBytes(target), "someone else's file\r\n") << c.description;
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << c.description;
+    }
+    fs::remove(directory_ / "FILES.$$$");
+  }
+}
+
+TEST_F(TrimmingRun, LinkedDirectoriesOnTheWayStayAllowed) {
+  fs::create_directories(directory_ / "bbs" / "area1");
+  writeFileBytes(directory_ / "bbs" / "area1" / "FILES.BBS", workedExample);
+  fs::create_directory_symlink("bbs/area1", directory_ / "AREA");
+  const KolvexResult result = run({"AREA\\FILES.BBS", "32"}, false);
+  EXPECT_EQ(result.exitStatus, 0) << result.standardOutput;
+  EXPECT_EQ(readFileBytes(directory_ / "bbs" / "area1" / "FILES.$$$"), workedExampleTrimmed);
+  EXPECT_EQ(readFileBytes(directory_ / "bbs" / "area1" / "FILES.BBS"), workedExample);
+}
+
 TEST_F(TrimmingRun, ColumnBelowOneWritesNothing) {
   writeFileBytes(directory_ / "FILES.BBS", workedExample);
   EXPECT_EQ(run({"FILES.BBS", "-5"}, false).exitStatus, 255);
