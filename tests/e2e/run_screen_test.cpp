@@ -104,6 +104,23 @@ TEST_F(RunScreen, UsageTextScrollsTheStartWindowAndLeavesRow25) {
   EXPECT_TRUE(terminal.cursorVisible());
 }
 
+TEST_F(RunScreen, ListWithoutColumnShowsTheSameUsageScreenAndFails) {
+  const auto shownFor = [&](std::vector<std::string> arguments) {
+    PtyTerminal terminal(25, 80);
+    start(terminal, std::move(arguments));
+    const auto exit = terminal.waitForExit();
+    EXPECT_TRUE(exit.has_value());
+    return std::pair(exit ? exit->code : -1, terminal.screenText());
+  };
+  const auto [helpStatus, helpScreen] = shownFor({"/?"});
+  EXPECT_EQ(helpStatus, 0);
+  for (const char* typed : {"files.bbs", "files.bbs\t32"}) {
+    const auto [status, screen] = shownFor({typed});
+    EXPECT_EQ(status, 2) << typed;
+    EXPECT_EQ(screen, helpScreen) << typed;
+  }
+}
+
 TEST_F(RunScreen, StatusRowsAndEcho) {
   // A last line too long to read stops the run with the echo still in view.
   writeFileBytes(directory_ / "FILES.BBS", listOf(3) + std::string(32767, 'y'));
