@@ -1,12 +1,10 @@
 #include "files/devices.h"
 
-#include <unistd.h>
-
 #include <string>
 
+#include "errors/run_error.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
-#include "runtime/run_error.h"
 
 namespace kolvex {
 namespace {
@@ -48,10 +46,10 @@ void refuseUnservedDevice(DeviceName device, LineFileMode mode) {
 DeviceHandle openDevice(DeviceName device, LineFileMode mode) {
   switch (device) {
     case DeviceName::Kybd:
-      return {STDIN_FILENO, false};
+      return {standardInputHandle(), false};
     case DeviceName::Scrn:
     case DeviceName::Cons:
-      return {STDOUT_FILENO, false};
+      return {standardOutputHandle(), false};
     default:
       break;
   }

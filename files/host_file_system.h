@@ -66,4 +66,9 @@ HostFileSystem& useHostFileSystem(HostFileSystem& replacement);
 
 HostFileSystem& posixFileSystem();
 
+// The host's handles of standard input and output, which KYBD:, SCRN: and
+// CONS: borrow.
+int standardInputHandle();
+int standardOutputHandle();
+
 }  // namespace kolvex

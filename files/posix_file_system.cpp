@@ -141,4 +141,12 @@ HostFileSystem& posixFileSystem() {
   return fileSystem;
 }
 
+int standardInputHandle() {
+  return STDIN_FILENO;
+}
+
+int standardOutputHandle() {
+  return STDOUT_FILENO;
+}
+
 }  // namespace kolvex
