@@ -24,15 +24,15 @@ bool serves(DeviceName device, LineFileMode mode) {
 std::string hostDevicePath(DeviceName device) {
   switch (device) {
     case DeviceName::Com1:
-      return "/dev/ttyS0";
+      return hostSerialPortPath(1);
     case DeviceName::Com2:
-      return "/dev/ttyS1";
+      return hostSerialPortPath(2);
     case DeviceName::Lpt1:
-      return "/dev/lp0";
+      return hostPrinterPath(1);
     case DeviceName::Lpt2:
-      return "/dev/lp1";
+      return hostPrinterPath(2);
     default:
-      return "/dev/lp2";
+      return hostPrinterPath(3);
   }
 }
 

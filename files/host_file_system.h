@@ -71,4 +71,9 @@ HostFileSystem& posixFileSystem();
 int standardInputHandle();
 int standardOutputHandle();
 
+// The host's path of a serial port (COM1 is number 1) or of a printer
+// (LPT1 is number 1).
+std::string hostSerialPortPath(int number);
+std::string hostPrinterPath(int number);
+
 }  // namespace kolvex
