@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 
 namespace kolvex {
 namespace {

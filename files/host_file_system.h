@@ -74,4 +74,14 @@ HostFileSystem& useHostFileSystem(HostFileSystem& replacement);
 
 HostFileSystem& posixFileSystem();
 
+// The host's handles of standard input and output, which KYBD:, SCRN: and
+// CONS: borrow.
+int standardInputHandle();
+int standardOutputHandle();
+
+// The host's path of a serial port (COM1 is number 1) or of a printer
+// (LPT1 is number 1).
+std::string hostSerialPortPath(int number);
+std::string hostPrinterPath(int number);
+
 }  // namespace kolvex

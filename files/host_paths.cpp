@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "errors/run_error.h"
 #include "files/file_names.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
-#include "runtime/run_error.h"
 
 namespace kolvex {
 namespace {

@@ -4,19 +4,21 @@
 #include <new>
 #include <utility>
 
+#include "errors/run_error.h"
 #include "files/devices.h"
 #include "files/file_names.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/host_paths.h"
 #include "files/line_file.h"
-#include "runtime/run_error.h"
 
 namespace kolvex {
 namespace {
 
 // Indexed by file number; slot 0 is never used.
 std::array<std::unique_ptr<LineFile>, highestFileNumber + 1> openFiles;
+
+DeviceWaitHook deviceWaitHook = nullptr;
 
 bool isOutOfRange(FileNumber number) {
   return static_cast<std::uint16_t>(number) > static_cast<std::uint16_t>(highestFileNumber);
@@ -117,6 +119,14 @@ void learnHandleKind(LineFile& file, HostStep openingStep) {
 LineFile* findOpenFile(FileNumber number) {
   if (number <= 0 || isOutOfRange(number)) return nullptr;
   return openFiles[static_cast<std::size_t>(number)].get();
+}
+
+void setDeviceWaitHook(DeviceWaitHook hook) {
+  deviceWaitHook = hook;
+}
+
+void beforeDeviceWait() {
+  if (deviceWaitHook != nullptr) deviceWaitHook();
 }
 
 int releaseFile(FileNumber number) {

@@ -151,4 +151,20 @@ HostFileSystem& posixFileSystem() {
   return fileSystem;
 }
 
+int standardInputHandle() {
+  return STDIN_FILENO;
+}
+
+int standardOutputHandle() {
+  return STDOUT_FILENO;
+}
+
+std::string hostSerialPortPath(int number) {
+  return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+std::string hostPrinterPath(int number) {
+  return "/dev/lp" + std::to_string(number - 1);
+}
+
 }  // namespace kolvex

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 #include "screen/fd_output.h"
 
 namespace kolvex::screen {
