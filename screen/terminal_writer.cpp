@@ -279,7 +279,7 @@ void scrollShownModelRows(const TerminalWriter& writer, ScreenModel& model, std:
     const int into = modelRowOf[static_cast<std::size_t>(terminalRow)];
     if (into == 0) continue;
     const int from =
-        terminalRow < writer.rows ? modelRowOf[static_cast<std::size_t>(terminalRow + 1)] : 0;
+        terminalRow < writer.rows ? modelRowOf[static_cast<std::size_t>(terminalRow) + 1] : 0;
     if (from == 0) {
       blankRows(model, into, into, fill);
       continue;

@@ -307,11 +307,11 @@ TerminalColor shownColor(int pcColor, bool trueColor) {
 }
 
 // Failure messages name the case, not its bytes.
-void PrintTo(const ReportCase& report, std::ostream* out) {
-  *out << report.name;
+std::ostream& operator<<(std::ostream& out, const ReportCase& report) {
+  return out << report.name;
 }
-void PrintTo(const ColorForm& form, std::ostream* out) {
-  *out << form.name;
+std::ostream& operator<<(std::ostream& out, const ColorForm& form) {
+  return out << form.name;
 }
 
 class ReportColours : public RunScreen,
