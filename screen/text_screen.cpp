@@ -128,10 +128,14 @@ void flushOutput() {
   if (!screen.plainForm && screen.screenTaken) {
     handOverForRawText(screen.writer, screen.model);
     flushWriter(screen.writer);
-    forgetCursor(screen.writer);
     return;
   }
   sendHeld(screen);
+}
+
+void writeReportText(std::string_view text) {
+  writeReportText(theScreen(), text);
+  sendHeld(theScreen());
 }
 
 void followReportLineEnd() {
