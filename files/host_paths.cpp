@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "errors/run_error.h"
 #include "files/dos_names.h"
 #include "files/host_directories.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
-#include "runtime/run_error.h"
 
 namespace kolvex {
 namespace {

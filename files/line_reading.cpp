@@ -4,12 +4,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "errors/run_error.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/line_file.h"
 #include "files/line_files.h"
-#include "runtime/run_error.h"
-#include "screen/text_screen.h"
 
 namespace kolvex {
 namespace {
@@ -39,7 +38,7 @@ bool refill(LineFile& file) {
   // from it that belongs to a later reader.
   const std::size_t wanted = file.isDevice ? 1 : transferBufferSize;
   // A device may wait for the user, who must first see every line so far.
-  if (file.isDevice) screen::sendHeldOutput();
+  if (file.isDevice) beforeDeviceWait();
   const auto delivered = hostFileSystem().readBytes(file.handle, file.buffer.data(), wanted);
   if (delivered.error != 0) {
     raiseRunError(runErrorForHostError(HostStep::Read, file.mode, file.channel(), delivered.error));

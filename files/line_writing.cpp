@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "errors/run_error.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/line_file.h"
 #include "files/line_files.h"
-#include "runtime/run_error.h"
 
 namespace kolvex {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 #include "screen/fd_output.h"
 
 namespace kolvex::screen {
@@ -317,6 +317,18 @@ void moveCursor(TextScreen& screen, std::optional<std::int16_t> row,
   if (column) model.cursorColumn = *column;
 }
 
+void writeReportText(TextScreen& screen, std::string_view text) {
+  if (screen.plainForm) {
+    screen.plain.pending += text;
+  } else if (!screen.screenTaken) {
+    // Nothing of the terminal is the model's yet: the text lands on
+    // whatever the shell left there, in its colours.
+    screen.writer.pending += text;
+  } else {
+    showRawText(screen.writer, screen.model, text);
+  }
+}
+
 void followReportLineEnd(TextScreen& screen) {
   ScreenModel& model = screen.model;
   model.cursorColumn = 1;
@@ -325,11 +337,7 @@ void followReportLineEnd(TextScreen& screen) {
   } else if (model.cursorRow != model.windowBottom) {
     ++model.cursorRow;
   }
-  if (screen.plainForm) {
-    screen.plain.column = 1;
-  } else {
-    forgetCursor(screen.writer);
-  }
+  if (screen.plainForm) screen.plain.column = 1;
 }
 
 void sendHeld(TextScreen& screen) {

@@ -4,12 +4,10 @@
 // a full buffer.
 #include "screen/text_screen.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "screen/console_probe.h"
+#include "screen/fd_output.h"
 #include "screen/screen_operations.h"
 #include "screen/timed_pause.h"
 
@@ -20,7 +18,7 @@ constexpr auto cursorAnswerTime = std::chrono::milliseconds(100);
 
 struct Console {
   // Until start, the plain form on standard output.
-  TextScreen screen = makePlainScreen(STDOUT_FILENO, -1);
+  TextScreen screen = makePlainScreen(standardOutputFd(), -1);
   int keyboardFd = -1;
   bool started = false;
   bool redirected = false;
@@ -35,11 +33,6 @@ TextScreen& theScreen() {
   return console().screen;
 }
 
-bool readableTerminal(int fd) {
-  const int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && (flags & O_ACCMODE) == O_RDWR && ::isatty(fd) != 0;
-}
-
 }  // namespace
 
 void start() {
@@ -51,15 +44,15 @@ void start() {
   prepareInterruption();
   if (!facts.outputIsTerminal || facts.dumbTerminal) {
     const bool clearsConsole = !facts.outputIsTerminal && !facts.dumbTerminal;
-    state.screen = makePlainScreen(STDOUT_FILENO, clearsConsole ? facts.keyboardFd : -1,
+    state.screen = makePlainScreen(standardOutputFd(), clearsConsole ? facts.keyboardFd : -1,
                                    facts.outputIsTerminal);
     return;
   }
   int queryFd = facts.keyboardFd;
-  if (queryFd < 0 && readableTerminal(STDOUT_FILENO)) queryFd = STDOUT_FILENO;
+  if (queryFd < 0 && isQueryableTerminal(standardOutputFd())) queryFd = standardOutputFd();
   const std::optional<CursorPosition> cursor = queryCursorPosition(queryFd, cursorAnswerTime);
   TerminalStart terminal;
-  terminal.outputFd = STDOUT_FILENO;
+  terminal.outputFd = standardOutputFd();
   terminal.terminalRows = facts.rows;
   terminal.terminalColumns = facts.columns;
   if (cursor) {
@@ -135,10 +128,14 @@ void flushOutput() {
   if (!screen.plainForm && screen.screenTaken) {
     handOverForRawText(screen.writer, screen.model);
     flushWriter(screen.writer);
-    forgetCursor(screen.writer);
     return;
   }
   sendHeld(screen);
+}
+
+void writeReportText(std::string_view text) {
+  writeReportText(theScreen(), text);
+  sendHeld(theScreen());
 }
 
 void followReportLineEnd() {
@@ -172,7 +169,7 @@ void sendHeldOutput() {
 
 bool outputRedirected() {
   const Console& state = console();
-  return state.started ? state.redirected : ::isatty(STDOUT_FILENO) == 0;
+  return state.started ? state.redirected : !isTerminal(standardOutputFd());
 }
 
 }  // namespace kolvex::screen

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "errors/run_error.h"
 #include "line_file_fixture.h"
-#include "runtime/run_error.h"
 
 namespace kolvex::testing {
 namespace {

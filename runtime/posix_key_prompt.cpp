@@ -9,11 +9,8 @@
 #include <csignal>
 #include <ctime>
 
-#include "runtime/console_output.h"
-#include "runtime/message_catalogue.h"
-#include "runtime/report_state.h"
+#include "runtime/posix_run_signals.h"
 #include "runtime/run_signals.h"
-#include "screen/text_screen.h"
 
 namespace kolvex {
 namespace {
@@ -77,6 +74,8 @@ WaitResult waitForInput(int fd, long limitMilliseconds) {
   return result;
 }
 
+}  // namespace
+
 void waitForOneKey() {
   termios found{};
   const bool haveModes = ::tcgetattr(STDIN_FILENO, &found) == 0;
@@ -101,16 +100,6 @@ void waitForOneKey() {
     }
   }
   if (haveModes) ::tcsetattr(STDIN_FILENO, TCSANOW, &found);
-}
-
-}  // namespace
-
-void promptForKey() {
-  if (reportState().inputRedirected || screen::outputRedirected()) return;
-  reportLineEnd();
-  writeConsoleText(*findMessage(MessageClass::ReportLabel, labels::KeyPrompt));
-  waitForOneKey();
-  reportLineEnd();
 }
 
 }  // namespace kolvex

@@ -1,8 +1,10 @@
 #include "runtime/run_signals.h"
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 
+#include "runtime/posix_run_signals.h"
 #include "runtime/terminal_modes.h"
 #include "screen/text_screen.h"
 
