@@ -68,7 +68,8 @@ class HostFileSystem {
 // The file system the layer uses now; the POSIX one unless replaced.
 HostFileSystem& hostFileSystem();
 
-// Puts replacement in use and gives back the one it replaces. The caller
+// Puts replacement in use and gives back the one it replaces; what was
+// learnt about the directories of the one before is forgotten. The caller
 // keeps ownership and must restore the previous one before replacement dies.
 HostFileSystem& useHostFileSystem(HostFileSystem& replacement);
 
