@@ -4,7 +4,7 @@
 // reader thread drains the terminal side as fast as it can in both cases.
 // Prints the bytes the layer sent per byte of list text and the time ratio.
 //
-// usage: kolvex_screen_echo_bench [LINES=100000] [REPEATS=3]
+// usage: kolvex_screen_echo_bench [LINES=100000] [REPEATS=5]
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -182,7 +182,7 @@ Timed runLayer(const std::vector<std::string>& lines, bool perOperation) {
 
 int main(int argc, char** argv) {
   const int lineCount = argc > 1 ? std::atoi(argv[1]) : 100000;
-  const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const std::vector<std::string> lines = makeLines(lineCount);
   const fs::path list = fs::temp_directory_path() / ("kolvex_echo_" + std::to_string(::getpid()));
   {
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
               bestLayer.written, bytesPerByte);
   std::printf("terminal received:       layer %zu, cat %zu bytes\n", bestLayer.received,
               bestCat.received);
-  std::printf("time, best of %d:         layer %.3f s, cat %.3f s, ratio %.2f (goal <= 1.5)\n",
+  std::printf("time, best of %d:         layer %.3f s, cat %.3f s, ratio %.2f (goal <= 1.25)\n",
               repeats, bestLayer.seconds, bestCat.seconds, timeRatio);
   std::printf("same bytes in 64 KiB writes: %.3f s, ratio %.2f to cat\n", bestGathered.seconds,
               bestGathered.seconds / bestCat.seconds);

@@ -7,7 +7,7 @@
 // a pseudo-terminal as its controlling terminal on which a key is pressed
 // every few milliseconds, so the pause ends as soon as it begins.
 //
-// usage: kolvex_trim_bench KOLVEX_BINARY [MEGABYTES=200] [REPEATS=3]
+// usage: kolvex_trim_bench KOLVEX_BINARY [MEGABYTES=200] [REPEATS=5]
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   }
   const std::string kolvex = fs::absolute(argv[1]).string();
   const std::size_t megabytes = argc > 2 ? std::stoul(argv[2]) : 200;
-  const int repeats = argc > 3 ? std::stoi(argv[3]) : 3;
+  const int repeats = argc > 3 ? std::stoi(argv[3]) : 5;
   std::string scratchPattern = (fs::temp_directory_path() / "kolvex-bench-XXXXXX").string();
   const fs::path directory = ::mkdtemp(scratchPattern.data());
 
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   std::printf("kolvex LIST 33      %8.3f s   cpu %6.3f s   (exit %d, output %s mawk's)\n",
               trimmed.seconds, trimmed.cpuSeconds, trimmed.status,
               sameAsAwk ? "equal to" : "DIFFERENT FROM");
-  std::printf("ratio kolvex / dd   %8.3f   (goal <= 1.10; cpu time %.3f)\n",
+  std::printf("ratio kolvex / dd   %8.3f   (goal <= 1.00; cpu time %.3f, goal <= 1.00)\n",
               trimmed.seconds / dd.seconds, trimmed.cpuSeconds / dd.cpuSeconds);
   std::printf("ratio kolvex / mawk %8.3f\n", trimmed.seconds / awk.seconds);
   std::printf("peak memory kolvex  %8ld KB at %zu MB, %ld KB at 1 MB   (goal <= 4096 KB, flat)\n",
