@@ -51,8 +51,9 @@ bool refillFromHost(LineFile& file) {
   return true;
 }
 
-// Makes at least one byte available; false at the end of the data.
-bool refill(LineFile& file) {
+// Makes at least one byte available; false at the end of the data. Runs
+// several times for every line.
+inline bool refill(LineFile& file) {
   if (file.nextPosition < file.validBytes) return true;
   if (file.endOfData) return false;
   return refillFromHost(file);
@@ -60,7 +61,7 @@ bool refill(LineFile& file) {
 
 // Whether a byte can be read, without taking it; a Ctrl-Z in a disk file is
 // the end and is never delivered.
-bool byteWaiting(LineFile& file) {
+inline bool byteWaiting(LineFile& file) {
   if (!refill(file)) return false;
   if (file.buffer[file.nextPosition] == ctrlZ && !file.isDevice) {
     setEndOfData(file);
@@ -132,6 +133,11 @@ void readLine(FileNumber number, std::string& line) {
     appendToLine(line, start, static_cast<std::size_t>(ruleByte - start));
     file.nextPosition = static_cast<std::size_t>(ruleByte - file.buffer.data());
     if (ruleByte == end) continue;
+    // The usual line end: CR LF, both in the buffer.
+    if (*ruleByte == carriageReturn && ruleByte + 1 != end && ruleByte[1] == lineFeed) {
+      file.nextPosition += 2;
+      return;
+    }
 
     switch (nextByte(file)) {
       case -1:  // Ctrl-Z
