@@ -133,14 +133,17 @@ Measured runTimed(std::vector<std::string> argv, const fs::path& directory, cons
   return measured;
 }
 
-Measured bestOf(int repeats, const auto& once) {
-  Measured best;
-  best.seconds = 1e300;
-  for (int i = 0; i < repeats; ++i) {
-    const Measured m = once();
-    if (m.seconds < best.seconds) best = m;
+// The best wall time and the best CPU time, each over all rounds: a busy
+// moment of the shared machine only ever makes a round slower.
+void keepBest(Measured& best, const Measured& round, bool first) {
+  if (first) {
+    best = round;
+    return;
   }
-  return best;
+  if (round.status != 0) best.status = round.status;
+  best.seconds = std::min(best.seconds, round.seconds);
+  best.cpuSeconds = std::min(best.cpuSeconds, round.cpuSeconds);
+  best.peakKilobytes = std::max(best.peakKilobytes, round.peakKilobytes);
 }
 
 }  // namespace
@@ -163,20 +166,26 @@ int main(int argc, char** argv) {
   std::printf("list: %zu MB, %ju bytes\n", megabytes,
               static_cast<std::uintmax_t>(fs::file_size(large)));
 
-  const Measured dd = bestOf(repeats, [&] {
-    return runTimed({"dd", "if=LIST.BBS", "of=COPY.BBS", "bs=512", "status=none"}, directory,
-                    "/dev/null", false);
-  });
-  const Measured awk = bestOf(repeats, [&] {
-    return runTimed({"mawk", "-v", "ORS=\r\n", "-v", "RS=\r\n",
-                     "{ if (substr($0, 1, 1) != \" \") $0 = substr($0, 1, 12) \"  \" substr($0, "
-                     "33); print }",
-                     "LIST.BBS"},
-                    directory, (directory / "AWK.$$$").c_str(), false);
-  });
-  const Measured trimmed = bestOf(repeats, [&] {
-    return runTimed({kolvex, "LIST.BBS", "33"}, directory, "/dev/null", true);
-  });
+  // The three in turn in every round, so that the page cache and the
+  // disk's write-back weigh alike on each.
+  Measured dd;
+  Measured awk;
+  Measured trimmed;
+  for (int round = 0; round < repeats; ++round) {
+    keepBest(dd,
+             runTimed({"dd", "if=LIST.BBS", "of=COPY.BBS", "bs=512", "status=none"}, directory,
+                      "/dev/null", false),
+             round == 0);
+    keepBest(awk,
+             runTimed({"mawk", "-v", "ORS=\r\n", "-v", "RS=\r\n",
+                       "{ if (substr($0, 1, 1) != \" \") $0 = substr($0, 1, 12) \"  \" "
+                       "substr($0, 33); print }",
+                       "LIST.BBS"},
+                      directory, (directory / "AWK.$$$").c_str(), false),
+             round == 0);
+    keepBest(trimmed, runTimed({kolvex, "LIST.BBS", "33"}, directory, "/dev/null", true),
+             round == 0);
+  }
   const Measured trimmedSmall = runTimed({kolvex, "SMALL.BBS", "33"}, directory, "/dev/null", true);
 
   const bool sameAsAwk = [&] {
@@ -185,6 +194,7 @@ int main(int argc, char** argv) {
     return std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {});
   }();
 
+  std::printf("best of %d rounds, wall time and CPU time each on its own\n", repeats);
   std::printf("dd bs=512 copy      %8.3f s   cpu %6.3f s\n", dd.seconds, dd.cpuSeconds);
   std::printf("mawk rewrite        %8.3f s   cpu %6.3f s\n", awk.seconds, awk.cpuSeconds);
   std::printf("kolvex LIST 33      %8.3f s   cpu %6.3f s   (exit %d, output %s mawk's)\n",
