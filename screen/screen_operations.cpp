@@ -171,7 +171,8 @@ void actOnControl(TextScreen& screen, GlyphRun& run, std::uint8_t code) {
 // Printable ASCII is its own glyph on every terminal.
 bool isPlainAscii(std::string_view text) {
   bool plain = true;
-  for (const char c : text) plain &= c >= 32 && c < 127;
+  // One unsigned comparison for 32 to 126, and no branch, for every byte.
+  for (const char c : text) plain &= static_cast<unsigned char>(c - 32) < 95;
   return plain;
 }
 
