@@ -81,6 +81,7 @@ Measured runTimed(std::vector<std::string> argv, const fs::path& directory, cons
     slaveName = ::ptsname(master);
   }
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
 
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
   std::printf("list: %zu MB, %ju bytes\n", megabytes,
               static_cast<std::uintmax_t>(fs::file_size(large)));
 
+  const std::string awkRewrite =
+      R"({ if (substr($0, 1, 1) != " ") $0 = substr($0, 1, 12) "  " substr($0, 33); print })";
   // The three in turn in every round, so that the page cache and the
   // disk's write-back weigh alike on each.
   Measured dd;
@@ -177,10 +180,7 @@ int main(int argc, char** argv) {
                       "/dev/null", false),
              round == 0);
     keepBest(awk,
-             runTimed({"mawk", "-v", "ORS=\r\n", "-v", "RS=\r\n",
-                       "{ if (substr($0, 1, 1) != \" \") $0 = substr($0, 1, 12) \"  \" "
-                       "substr($0, 33); print }",
-                       "LIST.BBS"},
+             runTimed({"mawk", "-v", "ORS=\r\n", "-v", "RS=\r\n", awkRewrite, "LIST.BBS"},
                       directory, (directory / "AWK.$$$").c_str(), false),
              round == 0);
     keepBest(trimmed, runTimed({kolvex, "LIST.BBS", "33"}, directory, "/dev/null", true),

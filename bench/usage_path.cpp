@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <string>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;

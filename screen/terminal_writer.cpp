@@ -396,7 +396,8 @@ void showAsciiCells(TerminalWriter& writer, int row, int firstColumn, std::strin
   takeTerminal(writer);
   moveTo(writer, terminalRow, firstColumn);
   setAttribute(writer, attribute);
-  writer.pending.append(text.substr(0, static_cast<std::size_t>(lastColumn - firstColumn + 1)));
+  const int shownCount = lastColumn - firstColumn + 1;
+  writer.pending.append(text.substr(0, static_cast<std::size_t>(shownCount)));
   writer.column = lastColumn + 1;
   writer.columnKnown = writer.column <= writer.columns;
 }
