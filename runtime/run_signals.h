@@ -13,8 +13,8 @@ void takeOverSignals();
 void giveBackSignals();
 
 // Requests recorded since the last look. Each read of a request also clears
-// it, except the terminate request, which the end needs to see.
-bool runEventPending();
+// it, except the terminate request, which the end needs to see. Every
+// handler calls noteRunEvent (statement_check.h) once it has recorded one.
 bool takeBreakRequest();
 bool takeJobStopRequest();
 // The signal that asked the program to end (SIGTERM, SIGHUP, SIGQUIT), or 0.

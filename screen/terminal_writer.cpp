@@ -388,6 +388,20 @@ void showCells(TerminalWriter& writer, const ScreenModel& model, int row, int fi
   writeCells(writer, model, row, firstColumn, lastColumn);
 }
 
+void showAsciiCells(TerminalWriter& writer, int row, int firstColumn, std::string_view text,
+                    std::uint8_t attribute) {
+  const int terminalRow = shownRow(writer, row);
+  const int lastColumn = std::min(firstColumn + static_cast<int>(text.size()) - 1, writer.columns);
+  if (terminalRow == 0 || firstColumn > lastColumn) return;
+  takeTerminal(writer);
+  moveTo(writer, terminalRow, firstColumn);
+  setAttribute(writer, attribute);
+  const int shownCount = lastColumn - firstColumn + 1;
+  writer.pending.append(text.substr(0, static_cast<std::size_t>(shownCount)));
+  writer.column = lastColumn + 1;
+  writer.columnKnown = writer.column <= writer.columns;
+}
+
 void showScrollUp(TerminalWriter& writer, const ScreenModel& model, int top, int bottom) {
   int row = top;
   while (row <= bottom) {

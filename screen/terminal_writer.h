@@ -64,6 +64,10 @@ void takeTerminal(TerminalWriter& writer);
 // Cells first..last of a model row, as the model holds them now.
 void showCells(TerminalWriter& writer, const ScreenModel& model, int row, int firstColumn,
                int lastColumn);
+// The same for cells that hold the bytes of text, all printable ASCII, in
+// one attribute: the bytes go out as they are, without a look at each cell.
+void showAsciiCells(TerminalWriter& writer, int row, int firstColumn, std::string_view text,
+                    std::uint8_t attribute);
 // After the model scrolled rows top to bottom up by one.
 void showScrollUp(TerminalWriter& writer, const ScreenModel& model, int top, int bottom);
 // After the model blanked rows top to bottom.

@@ -86,9 +86,10 @@ void endLine() {
 }
 
 void printLine(std::string_view text) {
-  printText(theScreen(), text);
-  endLine(theScreen());
-  settleOutput(theScreen());
+  TextScreen& screen = theScreen();
+  printText(screen, text);
+  endLine(screen);
+  settleOutput(screen);
 }
 
 void setWindow(std::int16_t top, std::int16_t bottom) {
