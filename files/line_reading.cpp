@@ -1,10 +1,7 @@
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "errors/run_error.h"
+#include "files/byte_scan.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/line_file.h"
@@ -15,7 +12,6 @@ namespace {
 
 constexpr char carriageReturn = 13;
 constexpr char lineFeed = 10;
-constexpr char nul = 0;
 constexpr char ctrlZ = 26;
 
 LineFile& fileForReading(FileNumber number, std::uint8_t refusalWhenWriting) {
@@ -80,34 +76,6 @@ int nextByte(LineFile& file) {
 // the buffer just before nextPosition.
 void putBack(LineFile& file) {
   --file.nextPosition;
-}
-
-// The first byte in [from, to) with a reading rule of its own: CR, LF, NUL,
-// and Ctrl-Z unless it is data. Sixteen bytes at a time where the processor
-// can, since this loop sees every byte of the input.
-const char* findRuleByte(const char* from, const char* to, bool ctrlZIsData) {
-#if defined(__SSE2__)
-  const __m128i carriageReturns = _mm_set1_epi8(carriageReturn);
-  const __m128i lineFeeds = _mm_set1_epi8(lineFeed);
-  const __m128i nuls = _mm_setzero_si128();
-  // Where a Ctrl-Z is data, looking for CR twice costs nothing.
-  const __m128i ctrlZs = _mm_set1_epi8(ctrlZIsData ? carriageReturn : ctrlZ);
-  while (to - from >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i found = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturns), _mm_cmpeq_epi8(bytes, lineFeeds)),
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, nuls), _mm_cmpeq_epi8(bytes, ctrlZs)));
-    const int mask = _mm_movemask_epi8(found);
-    if (mask != 0) return from + __builtin_ctz(static_cast<unsigned>(mask));
-    from += 16;
-  }
-#endif
-  for (; from != to; ++from) {
-    const char byte = *from;
-    if (byte == carriageReturn || byte == lineFeed || byte == nul) return from;
-    if (byte == ctrlZ && !ctrlZIsData) return from;
-  }
-  return to;
 }
 
 void appendToLine(std::string& line, const char* bytes, std::size_t count) {

@@ -12,6 +12,8 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"
 
 kolvex="$root/usr/bin/kolvex"
+# A cross-build's program runs under the emulator its build found.
+emulator=$(sed -n 's/^KOLVEX_QEMU:FILEPATH=//p' "$build/CMakeCache.txt")
 manual="$root/usr/share/man/man1/kolvex.1.gz"
 [ -x "$kolvex" ] || { echo "package has no usr/bin/kolvex"; exit 1; }
 gzip -t "$manual" || { echo "package has no readable manual page"; exit 1; }
@@ -19,8 +21,10 @@ gzip -dc "$manual" | grep -q '^\.SH EXIT STATUS' || { echo "manual page lacks it
 
 mkdir "$root/area"
 cp "$root/usr/share/doc/kolvex/examples/FILES.BBS" "$root/area/files.bbs"
-(cd "$root/area" && "$kolvex" FILES.BBS 32 </dev/null >run.log)
+# shellcheck disable=SC2086
+(cd "$root/area" && $emulator "$kolvex" FILES.BBS 32 </dev/null >run.log)
 cmp -s "$root/area/files.bbs" examples/FILES.BBS || { echo "the list was changed"; exit 1; }
 grep -q '^PKZ204G.EXE   PKZIP v2.04g' "$root/area/FILES.\$\$\$" ||
   { echo "the installed kolvex did not trim the example"; exit 1; }
-echo "package $(basename "$package"): installed kolvex trimmed the example list"
+echo "package $(basename "$package") ($(dpkg-deb -f "$package" Architecture)):" \
+  "installed kolvex trimmed the example list${emulator:+ under $(basename "$emulator")}"

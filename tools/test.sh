@@ -1,10 +1,11 @@
 #!/bin/sh
 # Builds and runs every test: the suite, the Debian package on a scratch
 # root, the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and every fuzz target for a bounded time.
+# UndefinedBehaviorSanitizer, the arm64 and armhf builds under qemu with
+# their packages, and every fuzz target for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
-KOLVEX_WITH_FUZZ=1 sh tools/install-deps.sh
+KOLVEX_WITH_FUZZ=1 KOLVEX_WITH_ARM=1 sh tools/install-deps.sh
 jobs=$(nproc)
 
 # The code is kept to the repository's .clang-format.
@@ -21,5 +22,19 @@ sh tools/package-check.sh build/release
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOLVEX_SANITIZE=ON -DKOLVEX_BENCH=OFF
 cmake --build build/sanitize
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+# The ARM builds for the Raspberry Pi, each with its suite under qemu user
+# emulation and its package. Two tests cannot see under emulation what they
+# check: the emulator refuses strict seccomp, and it catches every signal
+# itself from its first instruction, so /proc cannot show when the program
+# has taken a signal over.
+not_under_emulation="^(StatementCheck\.WithNoEventMakesNoSystemCall|Signals/SignalMoment\.LeavesWholeLinesAndTheTerminalAsItWas/.*)$"
+for target in aarch64-linux-gnu arm-linux-gnueabihf; do
+  cmake -S . -B "build/$target" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$target.cmake
+  cmake --build "build/$target"
+  ctest --test-dir "build/$target" --output-on-failure -j"$jobs" -E "$not_under_emulation"
+  sh tools/package-check.sh "build/$target"
+done
 
 sh tools/fuzz.sh

@@ -33,7 +33,7 @@ bool waitingForKey(pid_t pid) {
   std::string descriptorCount;
   std::string timeLimit;
   syscall >> number >> pollFds >> descriptorCount >> timeLimit;
-  return number == SYS_ppoll && descriptorCount == "0x1" && timeLimit == "0x0";
+  return number == KOLVEX_KERNEL_SYS_PPOLL && descriptorCount == "0x1" && timeLimit == "0x0";
 }
 
 bool catchesSignal(pid_t pid, int signalNumber) {

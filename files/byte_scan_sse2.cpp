@@ -1,0 +1,27 @@
+#include <emmintrin.h>
+
+#include "files/byte_scan.h"
+#include "files/byte_scan_rules.h"
+
+namespace kolvex {
+
+const char* findRuleByte(const char* from, const char* to, bool ctrlZIsData) {
+  using namespace byte_scan;
+  const __m128i carriageReturns = _mm_set1_epi8(carriageReturn);
+  const __m128i lineFeeds = _mm_set1_epi8(lineFeed);
+  const __m128i nuls = _mm_setzero_si128();
+  // Where a Ctrl-Z is data, looking for CR twice costs nothing.
+  const __m128i ctrlZs = _mm_set1_epi8(ctrlZIsData ? carriageReturn : ctrlZ);
+  while (to - from >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i found = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturns), _mm_cmpeq_epi8(bytes, lineFeeds)),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, nuls), _mm_cmpeq_epi8(bytes, ctrlZs)));
+    const int mask = _mm_movemask_epi8(found);
+    if (mask != 0) return from + __builtin_ctz(static_cast<unsigned>(mask));
+    from += 16;
+  }
+  return findRuleByteEachByte(from, to, ctrlZIsData);
+}
+
+}  // namespace kolvex
