@@ -17,7 +17,10 @@
 namespace kolvex::screen {
 namespace {
 
-constexpr auto cursorAnswerTime = std::chrono::milliseconds(100);
+// A terminal on this machine answers within 5 ms even under load, a remote
+// one after a round trip of its link: 500 ms covers all but satellite
+// links. Only the usage text waits for it; a run clears the screen first.
+constexpr auto cursorAnswerTime = std::chrono::milliseconds(500);
 // A late answer is waited for this long after the query before the end, so
 // that the shell does not get it; a run with its closing pause is over
 // later than that anyway.

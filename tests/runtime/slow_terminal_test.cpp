@@ -71,12 +71,16 @@ struct SlowTerminal {
   const char* name;
   bool answers;
   std::chrono::milliseconds answerDelay;
+  // Where the usage text's title shows after a start on row 25: row 5 when
+  // the answer came in time (the rows scroll from the cursor), row 2 of a
+  // cleared screen when the cursor stayed unknown.
+  int usageTitleRow;
 };
 
 const SlowTerminal slowTerminals[] = {
-    {"AnswersAfter400ms", true, 400ms},
-    {"AnswersAfter2s", true, 2000ms},
-    {"NeverAnswers", false, 0ms},
+    {"AnswersAfter400ms", true, 400ms, 5},
+    {"AnswersAfter2s", true, 2000ms, 2},
+    {"NeverAnswers", false, 0ms, 2},
 };
 
 std::string caseName(const ::testing::TestParamInfo<SlowTerminal>& param) {
@@ -152,11 +156,12 @@ TEST_P(SlowTerminalRun, TrimmingRunPausesItsFiveSecondsAndLeavesOnlyTheUsersKeys
   EXPECT_EQ(fileBytes(directory_ / "FILES.$$$"), "NEWS0194.TXT  January newsletter\r\n");
 }
 
-// The usage text needs the cursor: the terminal is asked, the late answer
-// is waited for before the end and taken out, and the key the user typed
-// between the question and the answer stays for the shell. A screen whose
-// cursor stayed unknown is cleared and the text starts at the top.
-TEST_P(SlowTerminalRun, UsageTextWaitsForTheLateAnswerAndLeavesTheKeyTypedBeforeIt) {
+// The usage text needs the cursor: the terminal is asked, an answer too
+// late for the first wait is waited for before the end, and either way it
+// is taken out while the key the user typed between the question and the
+// answer stays for the shell. A screen whose cursor stayed unknown is
+// cleared and the text starts at the top.
+TEST_P(SlowTerminalRun, UsageTextTakesTheAnswerOutAndLeavesTheKeyTypedBeforeIt) {
   open(GetParam());
   terminal_->feed("\x1b[3;1Hold row three\x1b[25;1HROW25 $ ");
   startScript("\"$KOLVEX\"; echo \"kolvex ended $?\"; read -r line; " +
@@ -166,11 +171,13 @@ TEST_P(SlowTerminalRun, UsageTextWaitsForTheLateAnswerAndLeavesTheKeyTypedBefore
   terminal_->sendKeys("a");
   ASSERT_TRUE(waitForRowStartingWith("kolvex ended 0", 10s)) << terminal_->screenText();
   EXPECT_LT(Clock::now() - asked, 4s);
-  const int titleRow = rowStartingWith(*terminal_, "KOLVEX v0.01, Copyright 2026");
-  // The text begins with an empty line.
-  EXPECT_EQ(titleRow, 2) << terminal_->screenText();
+  const int titleRow = GetParam().usageTitleRow;
+  EXPECT_EQ(rowStartingWith(*terminal_, "KOLVEX v0.01, Copyright 2026"), titleRow)
+      << terminal_->screenText();
   EXPECT_EQ(rowStartingWith(*terminal_, "KOLVEX will remove unwanted columns"), titleRow + 2);
-  EXPECT_EQ(rowStartingWith(*terminal_, "ROW25"), 0) << terminal_->screenText();
+  // A known cursor on the last row leaves that row alone; an unknown one
+  // clears the whole screen.
+  EXPECT_EQ(rowStartingWith(*terminal_, "ROW25") == 25, titleRow == 5) << terminal_->screenText();
   EXPECT_EQ(terminal_->screenText().find("old row three"), std::string::npos);
   // An answer that came after all would show now, before the line.
   pumpFor(GetParam().answerDelay + 300ms);
@@ -250,8 +257,11 @@ TEST_P(LateAnswerWait, KeyPromptWaitsForARealKey) {
   ASSERT_TRUE(terminal.waitForExit().has_value());
 }
 
+// Both answers come after the first wait has given up.
 INSTANTIATE_TEST_SUITE_P(Links, LateAnswerWait,
-                         ::testing::Values(slowTerminals[0], slowTerminals[1]), caseName);
+                         ::testing::Values(SlowTerminal{"AnswersAfter800ms", true, 800ms, 2},
+                                           slowTerminals[1]),
+                         caseName);
 
 struct RedirectedOutput {
   const char* name;
@@ -265,7 +275,7 @@ class RunAwayFromTheTerminal : public TerminalOnLink,
 // moment, and a key does not cut the pause short.
 TEST_P(RunAwayFromTheTerminal, NeverChangesTheTerminalSettings) {
   writeBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
-  open(SlowTerminal{"Answers", true, 0ms});
+  open(SlowTerminal{"Answers", true, 0ms, 5});
   const auto started = Clock::now();
   startScript(std::string("\"$KOLVEX\" FILES.BBS 32 ") + GetParam().redirection +
               "; echo \"kolvex ended $?\"");
@@ -291,7 +301,7 @@ TEST_P(RunAwayFromTheTerminal, NeverChangesTheTerminalSettings) {
 // The interrupt key still breaks the run, through the signal alone.
 TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksThePause) {
   writeBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
-  open(SlowTerminal{"Answers", true, 0ms});
+  open(SlowTerminal{"Answers", true, 0ms, 5});
   startScript(std::string("\"$KOLVEX\" FILES.BBS 32 ") + GetParam().redirection);
   pumpFor(1s);
   const auto interrupted = Clock::now();
