@@ -5,7 +5,6 @@
 #include <termios.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "screen/typed_keys.h"
 
@@ -116,16 +115,18 @@ void awaitLateCursorAnswer(std::chrono::milliseconds limitAfterQuery) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
+    // A signal (a terminate request, the interrupt key) ends the wait: the
+    // program has to act on it now.
     if (typedBefore > 0) {
       // Poll cannot tell new bytes from the keys put back.
       pollfd none{-1, 0, 0};
-      ::poll(&none, 0, static_cast<int>(std::min(left, typedAheadCheck).count()));
+      if (::poll(&none, 0, static_cast<int>(std::min(left, typedAheadCheck).count())) < 0) return;
       lookAtQueue = pendingBytes(answer.fd) > typedBefore;
       continue;
     }
     pollfd typed{answer.fd, POLLIN, 0};
     const int ready = ::poll(&typed, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno != EINTR) return;
+    if (ready < 0) return;
     if (ready > 0) {
       if ((typed.revents & POLLIN) == 0) return;  // the terminal is gone
       lookAtQueue = true;
