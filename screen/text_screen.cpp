@@ -158,6 +158,9 @@ void finish() {
   if (!screen.screenTaken) return;
   if (!screen.plainForm) handBackTerminal(screen.writer, screen.model);
   sendHeld(screen);
+}
+
+void awaitCursorAnswer() {
   awaitLateCursorAnswer(lateCursorAnswerTime);
 }
 
