@@ -27,4 +27,7 @@ void putKeysBack(int terminalFd, std::string_view keys);
 // control sequence such as an arrow or function key); 0 for any other key.
 std::size_t escapeKeyLength(std::string_view keys);
 
+// The bytes end inside an escape sequence that is not complete yet.
+bool endsInsideEscapeKey(std::string_view keys);
+
 }  // namespace kolvex::screen
