@@ -4,10 +4,12 @@
 // reader thread drains the terminal side as fast as it can in both cases.
 // Prints the bytes the layer sent per byte of list text and the time ratio.
 //
-// usage: kolvex_screen_echo_bench [LINES=100000] [REPEATS=3]
+// usage: kolvex_screen_echo_bench [LINES=100000] [REPEATS=5]
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,9 +106,22 @@ Pty openTerminal() {
 
 struct Timed {
   double seconds = 0;
+  // CPU time of the writing side alone (cat, or the thread that runs the
+  // layer), user and system: what the shared machine's load disturbs least.
+  double cpuSeconds = 0;
   std::size_t written = 0;   // bytes the program side wrote
   std::size_t received = 0;  // bytes the terminal side read
 };
+
+double secondsOf(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+double threadCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 Timed runCat(const fs::path& list) {
   Pty pty = openTerminal();
@@ -122,10 +137,12 @@ Timed runCat(const fs::path& list) {
   }
   ::close(pty.slave);
   int status = 0;
-  ::waitpid(child, &status, 0);
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
   reader.join();
   Timed timed;
   timed.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  timed.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   timed.written = fs::file_size(list);
   timed.received = drained.bytes;
   ::close(pty.master);
@@ -140,6 +157,7 @@ Timed runLayer(const std::vector<std::string>& lines, bool perOperation) {
   Drained drained;
   std::thread reader = startReader(pty.master, drained);
   const auto began = Clock::now();
+  const double cpuBefore = threadCpuSeconds();
   kolvex::screen::TerminalStart start;
   start.outputFd = pty.slave;
   start.cursorRow = 25;
@@ -168,21 +186,33 @@ Timed runLayer(const std::vector<std::string>& lines, bool perOperation) {
   }
   written += screen.writer.pending.size();
   kolvex::screen::flushWriter(screen.writer);
+  const double cpuUsed = threadCpuSeconds() - cpuBefore;
   ::close(pty.slave);
   reader.join();
   Timed timed;
   timed.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  timed.cpuSeconds = cpuUsed;
   timed.written = written;
   timed.received = drained.bytes;
   ::close(pty.master);
   return timed;
 }
 
+// The best wall time and the best CPU time, each over all rounds.
+void keepBest(Timed& best, const Timed& round, bool first) {
+  if (first) {
+    best = round;
+    return;
+  }
+  best.seconds = std::min(best.seconds, round.seconds);
+  best.cpuSeconds = std::min(best.cpuSeconds, round.cpuSeconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int lineCount = argc > 1 ? std::atoi(argv[1]) : 100000;
-  const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const std::vector<std::string> lines = makeLines(lineCount);
   const fs::path list = fs::temp_directory_path() / ("kolvex_echo_" + std::to_string(::getpid()));
   {
@@ -198,9 +228,9 @@ int main(int argc, char** argv) {
     const Timed cat = runCat(list);
     const Timed layer = runLayer(lines, true);
     const Timed gathered = runLayer(lines, false);
-    if (round == 0 || cat.seconds < bestCat.seconds) bestCat = cat;
-    if (round == 0 || layer.seconds < bestLayer.seconds) bestLayer = layer;
-    if (round == 0 || gathered.seconds < bestGathered.seconds) bestGathered = gathered;
+    keepBest(bestCat, cat, round == 0);
+    keepBest(bestLayer, layer, round == 0);
+    keepBest(bestGathered, gathered, round == 0);
   }
   fs::remove(list);
 
@@ -211,8 +241,10 @@ int main(int argc, char** argv) {
               bestLayer.written, bytesPerByte);
   std::printf("terminal received:       layer %zu, cat %zu bytes\n", bestLayer.received,
               bestCat.received);
-  std::printf("time, best of %d:         layer %.3f s, cat %.3f s, ratio %.2f (goal <= 1.5)\n",
+  std::printf("time, best of %d:         layer %.3f s, cat %.3f s, ratio %.2f (goal <= 1.25)\n",
               repeats, bestLayer.seconds, bestCat.seconds, timeRatio);
+  std::printf("cpu time of the writer:  layer %.3f s, cat %.3f s, ratio %.2f (goal <= 1.25)\n",
+              bestLayer.cpuSeconds, bestCat.cpuSeconds, bestLayer.cpuSeconds / bestCat.cpuSeconds);
   std::printf("same bytes in 64 KiB writes: %.3f s, ratio %.2f to cat\n", bestGathered.seconds,
               bestGathered.seconds / bestCat.seconds);
   return 0;

@@ -7,7 +7,7 @@
 // a pseudo-terminal as its controlling terminal on which a key is pressed
 // every few milliseconds, so the pause ends as soon as it begins.
 //
-// usage: kolvex_trim_bench KOLVEX_BINARY [MEGABYTES=200] [REPEATS=3]
+// usage: kolvex_trim_bench KOLVEX_BINARY [MEGABYTES=200] [REPEATS=5]
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -81,6 +81,7 @@ Measured runTimed(std::vector<std::string> argv, const fs::path& directory, cons
     slaveName = ::ptsname(master);
   }
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
 
@@ -133,14 +134,17 @@ Measured runTimed(std::vector<std::string> argv, const fs::path& directory, cons
   return measured;
 }
 
-Measured bestOf(int repeats, const auto& once) {
-  Measured best;
-  best.seconds = 1e300;
-  for (int i = 0; i < repeats; ++i) {
-    const Measured m = once();
-    if (m.seconds < best.seconds) best = m;
+// The best wall time and the best CPU time, each over all rounds: a busy
+// moment of the shared machine only ever makes a round slower.
+void keepBest(Measured& best, const Measured& round, bool first) {
+  if (first) {
+    best = round;
+    return;
   }
-  return best;
+  if (round.status != 0) best.status = round.status;
+  best.seconds = std::min(best.seconds, round.seconds);
+  best.cpuSeconds = std::min(best.cpuSeconds, round.cpuSeconds);
+  best.peakKilobytes = std::max(best.peakKilobytes, round.peakKilobytes);
 }
 
 }  // namespace
@@ -152,7 +156,7 @@ int main(int argc, char** argv) {
   }
   const std::string kolvex = fs::absolute(argv[1]).string();
   const std::size_t megabytes = argc > 2 ? std::stoul(argv[2]) : 200;
-  const int repeats = argc > 3 ? std::stoi(argv[3]) : 3;
+  const int repeats = argc > 3 ? std::stoi(argv[3]) : 5;
   std::string scratchPattern = (fs::temp_directory_path() / "kolvex-bench-XXXXXX").string();
   const fs::path directory = ::mkdtemp(scratchPattern.data());
 
@@ -163,20 +167,25 @@ int main(int argc, char** argv) {
   std::printf("list: %zu MB, %ju bytes\n", megabytes,
               static_cast<std::uintmax_t>(fs::file_size(large)));
 
-  const Measured dd = bestOf(repeats, [&] {
-    return runTimed({"dd", "if=LIST.BBS", "of=COPY.BBS", "bs=512", "status=none"}, directory,
-                    "/dev/null", false);
-  });
-  const Measured awk = bestOf(repeats, [&] {
-    return runTimed({"mawk", "-v", "ORS=\r\n", "-v", "RS=\r\n",
-                     "{ if (substr($0, 1, 1) != \" \") $0 = substr($0, 1, 12) \"  \" substr($0, "
-                     "33); print }",
-                     "LIST.BBS"},
-                    directory, (directory / "AWK.$$$").c_str(), false);
-  });
-  const Measured trimmed = bestOf(repeats, [&] {
-    return runTimed({kolvex, "LIST.BBS", "33"}, directory, "/dev/null", true);
-  });
+  const std::string awkRewrite =
+      R"({ if (substr($0, 1, 1) != " ") $0 = substr($0, 1, 12) "  " substr($0, 33); print })";
+  // The three in turn in every round, so that the page cache and the
+  // disk's write-back weigh alike on each.
+  Measured dd;
+  Measured awk;
+  Measured trimmed;
+  for (int round = 0; round < repeats; ++round) {
+    keepBest(dd,
+             runTimed({"dd", "if=LIST.BBS", "of=COPY.BBS", "bs=512", "status=none"}, directory,
+                      "/dev/null", false),
+             round == 0);
+    keepBest(awk,
+             runTimed({"mawk", "-v", "ORS=\r\n", "-v", "RS=\r\n", awkRewrite, "LIST.BBS"},
+                      directory, (directory / "AWK.$$$").c_str(), false),
+             round == 0);
+    keepBest(trimmed, runTimed({kolvex, "LIST.BBS", "33"}, directory, "/dev/null", true),
+             round == 0);
+  }
   const Measured trimmedSmall = runTimed({kolvex, "SMALL.BBS", "33"}, directory, "/dev/null", true);
 
   const bool sameAsAwk = [&] {
@@ -185,12 +194,13 @@ int main(int argc, char** argv) {
     return std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {});
   }();
 
+  std::printf("best of %d rounds, wall time and CPU time each on its own\n", repeats);
   std::printf("dd bs=512 copy      %8.3f s   cpu %6.3f s\n", dd.seconds, dd.cpuSeconds);
   std::printf("mawk rewrite        %8.3f s   cpu %6.3f s\n", awk.seconds, awk.cpuSeconds);
   std::printf("kolvex LIST 33      %8.3f s   cpu %6.3f s   (exit %d, output %s mawk's)\n",
               trimmed.seconds, trimmed.cpuSeconds, trimmed.status,
               sameAsAwk ? "equal to" : "DIFFERENT FROM");
-  std::printf("ratio kolvex / dd   %8.3f   (goal <= 1.10; cpu time %.3f)\n",
+  std::printf("ratio kolvex / dd   %8.3f   (goal <= 1.00; cpu time %.3f, goal <= 1.00)\n",
               trimmed.seconds / dd.seconds, trimmed.cpuSeconds / dd.cpuSeconds);
   std::printf("ratio kolvex / mawk %8.3f\n", trimmed.seconds / awk.seconds);
   std::printf("peak memory kolvex  %8ld KB at %zu MB, %ld KB at 1 MB   (goal <= 4096 KB, flat)\n",

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/text_ops.h"
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 
 namespace kolvex {
 namespace {

@@ -1,5 +1,6 @@
 #include "driver/run_driver.h"
 
+#include <cstdint>
 #include <string>
 
 #include "driver/command_tail.h"
@@ -13,6 +14,10 @@
 #include "screen/text_screen.h"
 
 namespace kolvex {
+namespace {
+// The usual status of a command line that could not be used.
+constexpr std::uint8_t usageErrorStatus = 2;
+}  // namespace
 
 void runDriver() {
   statementCheck(points::readTail);
@@ -20,6 +25,11 @@ void runDriver() {
   statementCheck(points::dispatch);
   if (isHelpRequest(tail)) {
     printUsage();
+    // Only a help word asked for the text. Any other tail that gets it could
+    // not be used (a list without its column), and must not pass for a
+    // finished run, or `kolvex LIST && mv ...` would put an old result in
+    // place of the list.
+    if (!isHelpWord(tail)) setExitStatus(usageErrorStatus);
     statementCheck(points::endAfterUsage);
     endProgram();
   }

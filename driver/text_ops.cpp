@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 
 namespace kolvex {
 

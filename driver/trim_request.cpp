@@ -12,11 +12,15 @@ namespace {
 constexpr std::array<std::string_view, 6> helpWords = {"", "?", "-?", "/?", "-H", "/H"};
 }  // namespace
 
-bool isHelpRequest(std::string_view tail) {
+bool isHelpWord(std::string_view tail) {
   for (const std::string_view word : helpWords) {
     if (textEqual(tail, word)) return true;
   }
-  return textFind(tail, " ") == 0;
+  return false;
+}
+
+bool isHelpRequest(std::string_view tail) {
+  return isHelpWord(tail) || textFind(tail, " ") == 0;
 }
 
 TrimRequest parseTrimRequest(std::string_view tail) {

@@ -13,6 +13,9 @@ struct TrimRequest {
   std::string outputName;
 };
 
+// One of the words that ask for the usage text.
+bool isHelpWord(std::string_view tail);
+
 // A help word, or a tail with no blank to split at.
 bool isHelpRequest(std::string_view tail);
 

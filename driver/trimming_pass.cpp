@@ -5,8 +5,8 @@
 #include "driver/statement_points.h"
 #include "driver/status_screen.h"
 #include "driver/text_ops.h"
+#include "errors/run_error.h"
 #include "files/line_files.h"
-#include "runtime/run_error.h"
 #include "runtime/statement_check.h"
 
 namespace kolvex {

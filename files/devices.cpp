@@ -1,12 +1,10 @@
 #include "files/devices.h"
 
-#include <unistd.h>
-
 #include <string>
 
+#include "errors/run_error.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
-#include "runtime/run_error.h"
 
 namespace kolvex {
 namespace {
@@ -26,15 +24,15 @@ bool serves(DeviceName device, LineFileMode mode) {
 std::string hostDevicePath(DeviceName device) {
   switch (device) {
     case DeviceName::Com1:
-      return "/dev/ttyS0";
+      return hostSerialPortPath(1);
     case DeviceName::Com2:
-      return "/dev/ttyS1";
+      return hostSerialPortPath(2);
     case DeviceName::Lpt1:
-      return "/dev/lp0";
+      return hostPrinterPath(1);
     case DeviceName::Lpt2:
-      return "/dev/lp1";
+      return hostPrinterPath(2);
     default:
-      return "/dev/lp2";
+      return hostPrinterPath(3);
   }
 }
 
@@ -48,10 +46,10 @@ void refuseUnservedDevice(DeviceName device, LineFileMode mode) {
 DeviceHandle openDevice(DeviceName device, LineFileMode mode) {
   switch (device) {
     case DeviceName::Kybd:
-      return {STDIN_FILENO, false};
+      return {standardInputHandle(), false};
     case DeviceName::Scrn:
     case DeviceName::Cons:
-      return {STDOUT_FILENO, false};
+      return {standardOutputHandle(), false};
     default:
       break;
   }

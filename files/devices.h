@@ -16,8 +16,8 @@ struct DeviceHandle {
 };
 
 // KYBD: is standard input, SCRN: and CONS: standard output; the serial
-// ports and printers are the host's /dev/ttyS0, /dev/ttyS1 and /dev/lp0 to
-// /dev/lp2, 68 where the host has none.
+// ports and printers are the host's own (on POSIX /dev/ttyS0, /dev/ttyS1
+// and /dev/lp0 to /dev/lp2), 68 where the host has none.
 DeviceHandle openDevice(DeviceName device, LineFileMode mode);
 
 }  // namespace kolvex

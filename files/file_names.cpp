@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "errors/run_error.h"
 #include "files/host_paths.h"
-#include "runtime/run_error.h"
 
 namespace kolvex {
 namespace {

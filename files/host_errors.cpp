@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 
 namespace kolvex {
 namespace {
@@ -70,6 +70,11 @@ Refusal refusalOf(int hostError) {
 }
 
 std::uint8_t openingRefusal(HostStep step, LineFileMode mode, int hostError) {
+  // A named file opened for writing whose last component is a symbolic link:
+  // the result is never written through one, whatever it points to.
+  if (hostError == ELOOP && mode == LineFileMode::Writing && step != HostStep::OpenDevice) {
+    return errors::PathFileAccessError;
+  }
   const Refusal refusal = refusalOf(hostError);
   if (refusal == Refusal::AccessDenied) return errors::PathFileAccessError;
   switch (step) {

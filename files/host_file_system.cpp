@@ -1,5 +1,7 @@
 #include "files/host_file_system.h"
 
+#include "files/host_directories.h"
+
 namespace kolvex {
 namespace {
 HostFileSystem* fileSystemInUse = nullptr;
@@ -13,6 +15,7 @@ HostFileSystem& hostFileSystem() {
 HostFileSystem& useHostFileSystem(HostFileSystem& replacement) {
   HostFileSystem& previous = hostFileSystem();
   fileSystemInUse = &replacement;
+  forgetHostDirectories();
   return previous;
 }
 

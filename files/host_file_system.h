@@ -37,8 +37,12 @@ class HostFileSystem {
 
   // Opens an existing file; never creates one.
   virtual HostResult<int> openForReading(const std::string& path) = 0;
+  // Never writes through a symbolic link that is the last component of the
+  // path: ELOOP refuses one, dangling or not. Links in the directories on
+  // the way are followed.
   virtual HostResult<int> openForWriting(const std::string& path) = 0;
   // Makes the file when it is missing; an existing one keeps its content.
+  // A symbolic link as the last component is refused as by openForWriting.
   virtual HostResult<int> createFile(const std::string& path) = 0;
   // value: bytes delivered, 0 at the physical end.
   virtual HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) = 0;
@@ -52,6 +56,10 @@ class HostFileSystem {
   virtual HostResult<HostFileIdentity> handleIdentity(int /*handle*/) { return {{}, ENOSYS}; }
   // Follows symbolic links; ENOENT when nothing is there.
   virtual HostResult<HostFileKind> pathKind(const std::string& path) = 0;
+  // The file a path reaches through its links; ENOSYS as for handleIdentity.
+  virtual HostResult<HostFileIdentity> pathIdentity(const std::string& /*path*/) {
+    return {{}, ENOSYS};
+  }
   // Entry names without "." and "..", in the host's order.
   virtual HostResult<std::vector<std::string>> listDirectory(const std::string& path) = 0;
   virtual HostResult<std::string> currentDirectory() = 0;
@@ -60,10 +68,21 @@ class HostFileSystem {
 // The file system the layer uses now; the POSIX one unless replaced.
 HostFileSystem& hostFileSystem();
 
-// Puts replacement in use and gives back the one it replaces. The caller
+// Puts replacement in use and gives back the one it replaces; what was
+// learnt about the directories of the one before is forgotten. The caller
 // keeps ownership and must restore the previous one before replacement dies.
 HostFileSystem& useHostFileSystem(HostFileSystem& replacement);
 
 HostFileSystem& posixFileSystem();
+
+// The host's handles of standard input and output, which KYBD:, SCRN: and
+// CONS: borrow.
+int standardInputHandle();
+int standardOutputHandle();
+
+// The host's path of a serial port (COM1 is number 1) or of a printer
+// (LPT1 is number 1).
+std::string hostSerialPortPath(int number);
+std::string hostPrinterPath(int number);
 
 }  // namespace kolvex

@@ -4,32 +4,20 @@
 #include <optional>
 #include <vector>
 
-#include "files/file_names.h"
+#include "errors/run_error.h"
+#include "files/dos_names.h"
+#include "files/host_directories.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
-#include "runtime/run_error.h"
 
 namespace kolvex {
 namespace {
-
-bool equalIgnoringCase(std::string_view hostName, std::string_view component) {
-  if (hostName.size() != component.size()) return false;
-  for (std::size_t at = 0; at < hostName.size(); ++at) {
-    if (upperCase(hostName[at]) != upperCase(component[at])) return false;
-  }
-  return true;
-}
 
 std::string joinHostPath(const std::string& directory, std::string_view entry) {
   std::string path = directory;
   if (path.back() != '/') path += '/';
   path += entry;
   return path;
-}
-
-// Keeps the byte-wise smallest candidate of a tier.
-void keepSmallest(std::optional<std::string>& best, const std::string& candidate) {
-  if (!best || candidate < *best) best = candidate;
 }
 
 struct EntrySearch {
@@ -40,17 +28,28 @@ struct EntrySearch {
 // One directory on the way from the root to the working directory.
 struct WorkingDirectoryStep {
   std::string parent;  // host path of the directory that holds it
-  std::string shortForm;
+  std::string dosName;
   std::string hostName;
 };
 
-// The working directory split into its steps, as far as each has an 8.3
-// form; complete when every one has.
+// The working directory split into its steps; empty and with the host's
+// error when the host cannot tell where it is.
 struct WorkingDirectory {
   std::vector<WorkingDirectoryStep> steps;
-  bool complete = false;
-  int error = 0;  // from the host, when it could not tell
+  bool known = false;
+  int error = 0;
 };
+
+std::optional<std::string> dosNameOfStep(const std::string& parent, std::string_view hostName) {
+  HostDirectory& directory = hostDirectory(parent);
+  if (directory.error == 0) {
+    if (auto dosName = dosNameOfEntry(directory, hostName)) return dosName;
+  }
+  // A parent that cannot be listed (search rights only) or that does not
+  // show the step: the name it would have there alone. Relative names still
+  // work, since the steps are found as themselves before any listing.
+  return assignDosNames({std::string(hostName)}).front();
+}
 
 WorkingDirectory workingDirectory() {
   WorkingDirectory result;
@@ -64,35 +63,24 @@ WorkingDirectory workingDirectory() {
     const std::string_view hostName = rest.substr(0, slashAt);
     rest.remove_prefix(slashAt == std::string_view::npos ? rest.size() : slashAt + 1);
     if (hostName.empty()) continue;
-    const auto shortForm = normaliseNameComponent(hostName);
-    if (!shortForm || shortForm->empty()) return result;
+    auto dosName = dosNameOfStep(parent, hostName);
+    if (!dosName || dosName->empty()) return {};
     std::string next = joinHostPath(parent, hostName);
-    result.steps.push_back({std::move(parent), *shortForm, std::string(hostName)});
+    result.steps.push_back({std::move(parent), std::move(*dosName), std::string(hostName)});
     parent = std::move(next);
   }
-  result.complete = true;
+  result.known = true;
   return result;
 }
 
 EntrySearch findEntry(const std::string& directory, std::string_view component,
                       const std::vector<WorkingDirectoryStep>& working) {
   for (const WorkingDirectoryStep& step : working) {
-    if (step.parent == directory && step.shortForm == component) return {step.hostName, 0};
+    if (step.parent == directory && step.dosName == component) return {step.hostName, 0};
   }
-  auto listing = hostFileSystem().listDirectory(directory);
-  if (listing.error != 0) return {std::nullopt, listing.error};
-  std::optional<std::string> caseInsensitive;
-  std::optional<std::string> byShortForm;
-  for (const std::string& name : listing.value) {
-    if (name == component) return {name, 0};
-    if (equalIgnoringCase(name, component)) {
-      keepSmallest(caseInsensitive, name);
-    } else if (!caseInsensitive) {
-      const auto shortForm = normaliseNameComponent(name);
-      if (shortForm && *shortForm == component) keepSmallest(byShortForm, name);
-    }
-  }
-  return {caseInsensitive ? caseInsensitive : byShortForm, 0};
+  HostDirectory& listed = hostDirectory(directory);
+  if (listed.error != 0) return {std::nullopt, listed.error};
+  return {entryForComponent(listed, component), 0};
 }
 
 [[noreturn]] void unknownCurrentDirectory(int hostError) {
@@ -108,11 +96,11 @@ bool driveExists(char driveLetter) {
 
 std::string dosCurrentDirectory() {
   const WorkingDirectory working = workingDirectory();
-  if (!working.complete) unknownCurrentDirectory(working.error);
+  if (!working.known) unknownCurrentDirectory(working.error);
   std::string result;
   for (const WorkingDirectoryStep& step : working.steps) {
     if (!result.empty()) result += '\\';
-    result += step.shortForm;
+    result += step.dosName;
   }
   return result;
 }

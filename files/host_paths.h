@@ -3,22 +3,21 @@
 //
 // Drive C: is the host's root directory and the only drive; it is also the
 // current drive, and its current directory is the process's working
-// directory, each host component written in its 8.3 upper-case form.
+// directory, each host component written as its DOS name (see
+// assignDosNames), so that every working directory has a DOS form.
 //
 // A normalised name is found one component at a time in the host's
 // directories. An entry matches a component when, in this order of tiers:
 //   0. it is the working directory or one above it, and the component is
-//      the 8.3 form the current directory shows for it, so that the current
-//      directory always is the working directory, even where siblings share
-//      its 8.3 form;
+//      the DOS name the current directory shows for it, so that the current
+//      directory always is the working directory;
 //   1. its name is the component exactly;
-//   2. its name equals the component with a-z and A-Z taken as equal;
-//   3. only when no entry matches by tier 2: its own 8.3 form (the form a
-//      name given to the program takes) is the component, so that a host
-//      directory "accounting" is found as ACCOUNTI.NG.
-// The first tier that has a match decides; within a tier the byte-wise
-// smallest host name wins, so the same directory contents always give the
-// same file.
+//   2. its name equals the component with a-z and A-Z taken as equal, the
+//      byte-wise smallest of those winning;
+//   3. the component is its DOS name, so that a host directory "accounting"
+//      is found as ACCOUNTI.NG and "files.v2.d" as FILESV~1.D.
+// The first tier that has a match decides, so the same directory contents
+// always give the same file.
 #pragma once
 
 #include <string>
@@ -31,8 +30,7 @@ inline constexpr char currentDrive = 'C';
 bool driveExists(char driveLetter);
 
 // The current directory below the root, components separated by "\", empty
-// at the root. Raises 68 when the working directory is unknown or one of
-// its components has no 8.3 form.
+// at the root. Raises 68 when the host cannot tell the working directory.
 std::string dosCurrentDirectory();
 
 struct HostLookup {

@@ -53,4 +53,7 @@ int releaseFile(FileNumber number);
 // failure maps to; the caller decides what happens to the file.
 std::uint8_t writeOutBuffer(LineFile& file);
 
+// Runs the hook set by setDeviceWaitHook, if any.
+void beforeDeviceWait();
+
 }  // namespace kolvex

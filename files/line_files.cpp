@@ -4,19 +4,22 @@
 #include <new>
 #include <utility>
 
+#include "errors/run_error.h"
 #include "files/devices.h"
 #include "files/file_names.h"
+#include "files/host_directories.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/host_paths.h"
 #include "files/line_file.h"
-#include "runtime/run_error.h"
 
 namespace kolvex {
 namespace {
 
 // Indexed by file number; slot 0 is never used.
 std::array<std::unique_ptr<LineFile>, highestFileNumber + 1> openFiles;
+
+DeviceWaitHook deviceWaitHook = nullptr;
 
 bool isOutOfRange(FileNumber number) {
   return static_cast<std::uint16_t>(number) > static_cast<std::uint16_t>(highestFileNumber);
@@ -62,6 +65,21 @@ void refuseIfSameFileOpen(LineFile& file) {
   raiseRunError(runErrorForHostError(step, mode, Channel::DiskFile, hostError));
 }
 
+// The host refuses to open for writing through a symbolic link. A link that
+// reaches a file open here is still the case of the result being that file.
+[[noreturn]] void raiseWritingFailure(HostStep step, const std::string& path, int hostError) {
+  if (hostError == ELOOP) {
+    const auto reached = hostFileSystem().pathIdentity(path);
+    for (const auto& open : openFiles) {
+      if (reached.error == 0 && open && !open->openedByDeviceName &&
+          open->identity == reached.value) {
+        raiseRunError(errors::FileAlreadyOpen);
+      }
+    }
+  }
+  raiseOpeningFailure(step, LineFileMode::Writing, hostError);
+}
+
 int openHostFile(const HostLookup& where, LineFileMode mode) {
   HostFileSystem& host = hostFileSystem();
   if (mode == LineFileMode::Reading) {
@@ -73,14 +91,15 @@ int openHostFile(const HostLookup& where, LineFileMode mode) {
   const auto opened =
       where.error != 0 ? HostResult<int>{-1, where.error} : host.openForWriting(where.path);
   if (opened.error == 0) return opened.value;
-  if (opened.error != ENOENT) raiseOpeningFailure(HostStep::OpenExisting, mode, opened.error);
+  if (opened.error != ENOENT) raiseWritingFailure(HostStep::OpenExisting, where.path, opened.error);
 
   const auto created = host.createFile(where.path);
-  if (created.error != 0) raiseOpeningFailure(HostStep::CreateFile, mode, created.error);
+  if (created.error != 0) raiseWritingFailure(HostStep::CreateFile, where.path, created.error);
+  rememberCreatedFile(where.path);
   // The new file is opened afresh, just as an existing one is.
   host.closeHandle(created.value);
   const auto reopened = host.openForWriting(where.path);
-  if (reopened.error != 0) raiseOpeningFailure(HostStep::OpenCreated, mode, reopened.error);
+  if (reopened.error != 0) raiseWritingFailure(HostStep::OpenCreated, where.path, reopened.error);
   return reopened.value;
 }
 
@@ -102,6 +121,14 @@ void learnHandleKind(LineFile& file, HostStep openingStep) {
 LineFile* findOpenFile(FileNumber number) {
   if (number <= 0 || isOutOfRange(number)) return nullptr;
   return openFiles[static_cast<std::size_t>(number)].get();
+}
+
+void setDeviceWaitHook(DeviceWaitHook hook) {
+  deviceWaitHook = hook;
+}
+
+void beforeDeviceWait() {
+  if (deviceWaitHook != nullptr) deviceWaitHook();
 }
 
 int releaseFile(FileNumber number) {

@@ -33,4 +33,11 @@ void writeLine(FileNumber number, std::string_view text);
 
 void closeAllFiles();
 
+// Runs before each read that may wait for the user (a device such as the
+// keyboard), so that whoever holds output back can let it go first: the
+// user must see every line so far. The run-time frame sets it at start-up;
+// until then nothing runs.
+using DeviceWaitHook = void (*)();
+void setDeviceWaitHook(DeviceWaitHook hook);
+
 }  // namespace kolvex

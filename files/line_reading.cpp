@@ -4,12 +4,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "errors/run_error.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/line_file.h"
 #include "files/line_files.h"
-#include "runtime/run_error.h"
-#include "screen/text_screen.h"
 
 namespace kolvex {
 namespace {
@@ -31,15 +30,14 @@ void setEndOfData(LineFile& file) {
   file.nextPosition = file.validBytes;
 }
 
-// Makes at least one byte available; false at the end of the data.
-bool refill(LineFile& file) {
-  if (file.endOfData) return false;
-  if (file.nextPosition < file.validBytes) return true;
+// Reads the next block from the host into the used-up buffer; false at the
+// end of the data.
+bool refillFromHost(LineFile& file) {
   // A stream gives what it has one byte at a time, so that nothing is taken
   // from it that belongs to a later reader.
   const std::size_t wanted = file.isDevice ? 1 : transferBufferSize;
   // A device may wait for the user, who must first see every line so far.
-  if (file.isDevice) screen::sendHeldOutput();
+  if (file.isDevice) beforeDeviceWait();
   const auto delivered = hostFileSystem().readBytes(file.handle, file.buffer.data(), wanted);
   if (delivered.error != 0) {
     raiseRunError(runErrorForHostError(HostStep::Read, file.mode, file.channel(), delivered.error));
@@ -53,17 +51,29 @@ bool refill(LineFile& file) {
   return true;
 }
 
-// The next byte, or -1 at the end of the data; a Ctrl-Z in a disk file is
+// Makes at least one byte available; false at the end of the data. Runs
+// several times for every line.
+inline bool refill(LineFile& file) {
+  if (file.nextPosition < file.validBytes) return true;
+  if (file.endOfData) return false;
+  return refillFromHost(file);
+}
+
+// Whether a byte can be read, without taking it; a Ctrl-Z in a disk file is
 // the end and is never delivered.
-int nextByte(LineFile& file) {
-  if (!refill(file)) return -1;
-  const char byte = file.buffer[file.nextPosition];
-  if (byte == ctrlZ && !file.isDevice) {
+inline bool byteWaiting(LineFile& file) {
+  if (!refill(file)) return false;
+  if (file.buffer[file.nextPosition] == ctrlZ && !file.isDevice) {
     setEndOfData(file);
-    return -1;
+    return false;
   }
-  ++file.nextPosition;
-  return static_cast<unsigned char>(byte);
+  return true;
+}
+
+// The next byte, or -1 at the end of the data.
+int nextByte(LineFile& file) {
+  if (!byteWaiting(file)) return -1;
+  return static_cast<unsigned char>(file.buffer[file.nextPosition++]);
 }
 
 // Only ever called right after nextByte delivered a byte, which is still in
@@ -109,15 +119,12 @@ void appendToLine(std::string& line, const char* bytes, std::size_t count) {
 
 int atEndOfFile(FileNumber number) {
   LineFile& file = fileForReading(number, errors::BadFileMode);
-  if (nextByte(file) < 0) return -1;
-  putBack(file);
-  return 0;
+  return byteWaiting(file) ? 0 : -1;
 }
 
 void readLine(FileNumber number, std::string& line) {
   LineFile& file = fileForReading(number, errors::InputPastEndOfFile);
-  if (nextByte(file) < 0) raiseRunError(errors::InputPastEndOfFile);
-  putBack(file);
+  if (!byteWaiting(file)) raiseRunError(errors::InputPastEndOfFile);
   line.clear();
   while (refill(file)) {
     const char* const start = file.buffer.data() + file.nextPosition;
@@ -126,6 +133,11 @@ void readLine(FileNumber number, std::string& line) {
     appendToLine(line, start, static_cast<std::size_t>(ruleByte - start));
     file.nextPosition = static_cast<std::size_t>(ruleByte - file.buffer.data());
     if (ruleByte == end) continue;
+    // The usual line end: CR LF, both in the buffer.
+    if (*ruleByte == carriageReturn && ruleByte + 1 != end && ruleByte[1] == lineFeed) {
+      file.nextPosition += 2;
+      return;
+    }
 
     switch (nextByte(file)) {
       case -1:  // Ctrl-Z

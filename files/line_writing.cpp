@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "errors/run_error.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/line_file.h"
 #include "files/line_files.h"
-#include "runtime/run_error.h"
 
 namespace kolvex {
 namespace {
@@ -86,6 +86,15 @@ void writeLine(FileNumber number, std::string_view text) {
   LineFile& file = *found;
   if (file.mode != LineFileMode::Writing) raiseRunError(errors::BadFileMode);
   static constexpr char lineEnd[] = {13, 10};
+  // Most lines and their line end fit in what is left of a disk file's
+  // buffer: one copy, no write-out.
+  if (!file.isDevice && text.size() + sizeof lineEnd <= transferBufferSize - file.waitingBytes) {
+    char* const into = file.buffer.data() + file.waitingBytes;
+    std::memcpy(into, text.data(), text.size());
+    std::memcpy(into + text.size(), lineEnd, sizeof lineEnd);
+    file.waitingBytes += text.size() + sizeof lineEnd;
+    return;
+  }
   storeBytes(file, text.data(), text.size());
   storeBytes(file, lineEnd, sizeof lineEnd);
   // A device gets each line as soon as it is complete.

@@ -30,6 +30,11 @@ HostFileKind kindOf(const struct stat& status) {
   return HostFileKind::Stream;
 }
 
+HostFileIdentity identityOf(const struct stat& status) {
+  return {static_cast<unsigned long long>(status.st_dev),
+          static_cast<unsigned long long>(status.st_ino)};
+}
+
 HostResult<int> openWith(const std::string& path, int flags, mode_t mode = 0) {
   const int handle =
       retryInterrupted([&] { return ::open(path.c_str(), flags | commonOpenFlags, mode); });
@@ -49,11 +54,12 @@ class PosixFileSystem final : public HostFileSystem {
 
   HostResult<int> openForWriting(const std::string& path) override {
     // No O_TRUNC: an existing file keeps its content until the first write-out.
-    return openWith(path, O_WRONLY);
+    return openWith(path, O_WRONLY | O_NOFOLLOW);
   }
 
   HostResult<int> createFile(const std::string& path) override {
-    return openWith(path, O_WRONLY | O_CREAT, 0666);
+    // O_NOFOLLOW also keeps a dangling link from creating the file it names.
+    return openWith(path, O_WRONLY | O_CREAT | O_NOFOLLOW, 0666);
   }
 
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
@@ -97,9 +103,13 @@ class PosixFileSystem final : public HostFileSystem {
   HostResult<HostFileIdentity> handleIdentity(int handle) override {
     struct stat status {};
     if (::fstat(handle, &status) < 0) return {{}, errno};
-    return {{static_cast<unsigned long long>(status.st_dev),
-             static_cast<unsigned long long>(status.st_ino)},
-            0};
+    return {identityOf(status), 0};
+  }
+
+  HostResult<HostFileIdentity> pathIdentity(const std::string& path) override {
+    struct stat status {};
+    if (retryInterrupted([&] { return ::stat(path.c_str(), &status); }) < 0) return {{}, errno};
+    return {identityOf(status), 0};
   }
 
   HostResult<HostFileKind> pathKind(const std::string& path) override {
@@ -139,6 +149,22 @@ class PosixFileSystem final : public HostFileSystem {
 HostFileSystem& posixFileSystem() {
   static PosixFileSystem fileSystem;
   return fileSystem;
+}
+
+int standardInputHandle() {
+  return STDIN_FILENO;
+}
+
+int standardOutputHandle() {
+  return STDOUT_FILENO;
+}
+
+std::string hostSerialPortPath(int number) {
+  return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+std::string hostPrinterPath(int number) {
+  return "/dev/lp" + std::to_string(number - 1);
 }
 
 }  // namespace kolvex

@@ -293,11 +293,21 @@ class WriterRun {
       case 7:
         screen::followReportLineEnd(screen_);
         return "report line end";
-      case 8:
-        // What a failure report does before its raw text goes out.
-        screen::handOverForRawText(screen_.writer, screen_.model);
-        screen::forgetCursor(screen_.writer);
-        return "hand over for a report";
+      case 8: {
+        // A failure report's text, past the layer's printing rules.
+        const std::string text(input_.bytes(input_.byte()));
+        // Before the screen is taken the text goes out as it is, as the
+        // catalogue holds it; the terminal was never the layer's.
+        if (!screen_.screenTaken) return "report text before the screen was taken (skipped)";
+        for (const char c : text) bellsExpected_ += c == '\a' ? 1 : 0;
+        const CursorAndWindow before = cursorAndWindow(screen_.model);
+        screen::writeReportText(screen_, text);
+        const CursorAndWindow after = cursorAndWindow(screen_.model);
+        require(after.cursorRow == before.cursorRow && after.cursorColumn == before.cursorColumn,
+                "report text leaves the layer's cursor where it was",
+                detail_ + ": report text " + shownBytes(text));
+        return "report text " + shownBytes(text);
+      }
       default: {
         // Released for a job stop, then retaken on a terminal of a new size.
         const int rows = terminalSize(input_.byte(), 50);

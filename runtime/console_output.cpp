@@ -1,14 +1,11 @@
 #include "runtime/console_output.h"
 
-#include <unistd.h>
-
-#include "screen/fd_output.h"
 #include "screen/text_screen.h"
 
 namespace kolvex {
 
 void writeConsoleText(std::string_view text) {
-  screen::sendAll(STDOUT_FILENO, text);
+  screen::writeReportText(text);
 }
 
 void reportLineEnd() {

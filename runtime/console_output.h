@@ -1,5 +1,7 @@
-// Reports reach the terminal as plain bytes on standard output, past the
-// text-screen layer, whose cursor only follows their line ends.
+// Reports reach standard output past the text-screen layer's printing
+// rules: on the terminal where its cursor stands, in the colours of the
+// cells they land on; redirected, as plain bytes. The layer's cursor only
+// follows their line ends.
 #pragma once
 
 #include <string_view>

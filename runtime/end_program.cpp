@@ -3,7 +3,9 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "errors/message_catalogue.h"
 #include "files/line_files.h"
+#include "runtime/console_output.h"
 #include "runtime/key_prompt.h"
 #include "runtime/report_state.h"
 #include "runtime/run_signals.h"
@@ -23,6 +25,16 @@ bool asksForKeyPrompt(const PendingReport& report) {
       return report.error.messageClass != MessageClass::SystemFatal;
   }
   return false;
+}
+
+// Read from the keyboard only when both standard input and output are the
+// console.
+void promptForKey() {
+  if (reportState().inputRedirected || screen::outputRedirected()) return;
+  reportLineEnd();
+  writeConsoleText(*findMessage(MessageClass::ReportLabel, labels::KeyPrompt));
+  waitForOneKey();
+  reportLineEnd();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "runtime/message_catalogue.h"
+#include "errors/message_catalogue.h"
 
 namespace kolvex {
 namespace {

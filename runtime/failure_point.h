@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 #include "runtime/statement_check.h"
 
 namespace kolvex {

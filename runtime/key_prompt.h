@@ -1,9 +1,11 @@
-// "Hit any key to return to system" after a report, read from the keyboard
-// only when both standard input and output are the console.
+// The keyboard's part of "Hit any key to return to system": one key read
+// from the terminal, whatever it is, and not passed on to the shell.
 #pragma once
 
 namespace kolvex {
 
-void promptForKey();
+// Keys typed while the prompt appears are not taken as the answer, and
+// none is echoed. A terminate request ends the wait.
+void waitForOneKey();
 
 }  // namespace kolvex

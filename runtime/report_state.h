@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 
 namespace kolvex {
 

@@ -1,10 +1,10 @@
 #include "runtime/run_report.h"
 
+#include "errors/message_catalogue.h"
 #include "files/line_files.h"
 #include "runtime/console_output.h"
 #include "runtime/end_program.h"
 #include "runtime/failure_point.h"
-#include "runtime/message_catalogue.h"
 #include "runtime/report_state.h"
 #include "runtime/terminal_modes.h"
 #include "screen/text_screen.h"

@@ -1,7 +1,7 @@
 // What a raised failure and the break key show before the program ends.
 #pragma once
 
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 
 namespace kolvex {
 

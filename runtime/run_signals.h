@@ -1,9 +1,8 @@
 // The key watcher of this program: the terminal turns the interrupt, stop
 // and quit keys into signals, and the handlers only record them. The
-// statement check acts on what they recorded.
+// statement check acts on what they recorded. The host's side of it is in
+// the platform's run_signals file.
 #pragma once
-
-#include <csignal>
 
 namespace kolvex {
 
@@ -14,15 +13,12 @@ void takeOverSignals();
 void giveBackSignals();
 
 // Requests recorded since the last look. Each read of a request also clears
-// it, except the terminate request, which the end needs to see.
-bool runEventPending();
+// it, except the terminate request, which the end needs to see. Every
+// handler calls noteRunEvent (statement_check.h) once it has recorded one.
 bool takeBreakRequest();
 bool takeJobStopRequest();
 // The signal that asked the program to end (SIGTERM, SIGHUP, SIGQUIT), or 0.
 int terminateRequest();
-
-// Adds the signals that carry a terminate request to the set.
-void addTerminateSignals(sigset_t& set);
 
 // Blocks every signal the program took over, for the last steps of the end.
 void blockRunSignals();

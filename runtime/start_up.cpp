@@ -1,29 +1,27 @@
 #include "runtime/start_up.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <utility>
 
-#include "driver/command_tail.h"
-#include "driver/run_driver.h"
+#include "files/line_files.h"
 #include "runtime/console_output.h"
+#include "runtime/end_program.h"
 #include "runtime/numeric_support.h"
 #include "runtime/report_state.h"
 #include "runtime/run_report.h"
 #include "runtime/run_signals.h"
 #include "runtime/terminal_modes.h"
+#include "screen/console_probe.h"
 #include "screen/text_screen.h"
 
 namespace kolvex {
 
-void startUp(std::string commandTail) {
+void startUp(DriverEntry runDriver) {
   setRunErrorHandler(reportRunError);
   ReportState& state = reportState();
 
   // Operating-system version: every system this builds on is new enough.
-  // Memory: the C++ run-time lays out the data; the tail stays for the driver.
-  setPlatformCommandTail(std::move(commandTail));
+  // Memory: the C++ run-time lays out the data; main has handed the command
+  // tail to the driver already.
 
   // Numeric support: only the switch's value is left to show.
   writeConsoleText(numericSupportNotice(std::getenv("NO87")));
@@ -40,10 +38,13 @@ void startUp(std::string commandTail) {
   // default action ends the program with the terminal left changed.
   takeOverSignals();
   screen::start();
+  // A read from a device may wait for the user, who must first see every
+  // line shown so far.
+  setDeviceWaitHook(screen::sendHeldOutput);
 
   // Memory for texts and buffers comes from the C++ run-time as needed.
 
-  state.inputRedirected = ::isatty(STDIN_FILENO) == 0;
+  state.inputRedirected = !screen::standardInputIsTerminal();
   // The host has no break checking of its own to switch off.
 
   // In a pipeline (`kolvex LIST 32 | less`) the terminal belongs to the
@@ -54,6 +55,9 @@ void startUp(std::string commandTail) {
 
   state.programRunning = true;
   runDriver();
+  // The driver ends through endProgram on every path; should it come back,
+  // the end is still the orderly one.
+  endProgram();
 }
 
 }  // namespace kolvex

@@ -2,10 +2,12 @@
 // console and the keys, runs the driver once.
 #pragma once
 
-#include <string>
-
 namespace kolvex {
 
-[[noreturn]] void startUp(std::string commandTail);
+// The program's main sequence; every way out of it ends the program.
+using DriverEntry = void (*)();
+
+// The driver is handed in by main, since it sits above this frame.
+[[noreturn]] void startUp(DriverEntry runDriver);
 
 }  // namespace kolvex

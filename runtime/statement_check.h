@@ -3,6 +3,7 @@
 // place the failing step was called from.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace kolvex {
@@ -12,10 +13,34 @@ struct StatementPoint {
   std::uint16_t offset = 0;
 };
 
+namespace statement_check_detail {
+
+// Set by the key watcher after it has recorded a request, so that a check
+// with nothing waiting costs one load. Signal handlers set it: it must be
+// lock-free.
+inline std::atomic<bool> runEventWaiting = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+inline StatementPoint latestPoint;
+
+void actOnRunEvents();
+
+}  // namespace statement_check_detail
+
+// Called by the key watcher (from a signal handler) after each request.
+inline void noteRunEvent() {
+  statement_check_detail::runEventWaiting.store(true, std::memory_order_seq_cst);
+}
+
 // Acts on the keys and signals recorded since the last check: a stop for
 // job control, a request to terminate, the break. With nothing recorded it
-// costs a few flag tests and no system call.
-void statementCheck(StatementPoint point);
+// costs a store, one relaxed load and no system call.
+inline void statementCheck(StatementPoint point) {
+  statement_check_detail::latestPoint = point;
+  if (statement_check_detail::runEventWaiting.load(std::memory_order_relaxed)) {
+    statement_check_detail::actOnRunEvents();
+  }
+}
 
 // The point recorded by the latest check.
 StatementPoint currentStatementPoint();

@@ -1,6 +1,6 @@
 // What the layer learns of the console at start: whether standard output
 // is a terminal that takes control sequences, its size, its colours, its
-// cursor.
+// cursor. The host's side of it is in the platform's console_probe file.
 #pragma once
 
 #include <chrono>
@@ -40,5 +40,11 @@ int pendingInputBytes(int terminalFd);
 
 // The terminal's rows and columns as the kernel knows them.
 std::optional<CursorPosition> terminalSize(int fd);
+
+bool isTerminal(int fd);
+// A terminal open for reading as well as writing, which can be asked
+// where its cursor stands.
+bool isQueryableTerminal(int fd);
+bool standardInputIsTerminal();
 
 }  // namespace kolvex::screen

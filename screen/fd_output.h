@@ -9,4 +9,7 @@ namespace kolvex::screen {
 // output is dropped: a screen that cannot be written has no one to tell.
 void sendAll(int fd, std::string_view bytes);
 
+// The descriptor of standard output, where the screen and reports go.
+int standardOutputFd();
+
 }  // namespace kolvex::screen

@@ -1,6 +1,7 @@
 #include "screen/screen_model.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kolvex::screen {
 
@@ -21,9 +22,15 @@ std::uint8_t attributeOf(int foreground, int background) {
 }
 
 void blankRows(ScreenModel& model, int top, int bottom, std::uint8_t attribute) {
-  const auto first = model.cells.begin() + static_cast<std::ptrdiff_t>(top - 1) * model.width;
-  const auto last = model.cells.begin() + static_cast<std::ptrdiff_t>(bottom) * model.width;
-  std::fill(first, last, ScreenCell{32, attribute});
+  if (bottom < top) return;
+  ScreenCell* const first = &cellAt(model, top, 1);
+  const auto count =
+      static_cast<std::size_t>(bottom - top + 1) * static_cast<std::size_t>(model.width);
+  // Each copy doubles the blanks: this runs for every line the echo scrolls.
+  first[0] = ScreenCell{32, attribute};
+  for (std::size_t filled = 1; filled < count; filled *= 2) {
+    std::memcpy(first + filled, first, std::min(filled, count - filled) * sizeof(ScreenCell));
+  }
 }
 
 void scrollUp(ScreenModel& model, int top, int bottom, std::uint8_t attribute) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 #include "screen/fd_output.h"
 
 namespace kolvex::screen {
@@ -168,6 +168,14 @@ void actOnControl(TextScreen& screen, GlyphRun& run, std::uint8_t code) {
   }
 }
 
+// Printable ASCII is its own glyph on every terminal.
+bool isPlainAscii(std::string_view text) {
+  bool plain = true;
+  // One unsigned comparison for 32 to 126, and no branch, for every byte.
+  for (const char c : text) plain &= static_cast<unsigned char>(c - 32) < 95;
+  return plain;
+}
+
 // A text that does not fit in what is left of the row starts on the next.
 bool needsLineEndFirst(int column, int width, std::size_t length) {
   const long left = static_cast<long>(width) - column + 1;
@@ -244,6 +252,16 @@ void printText(TextScreen& screen, std::string_view text) {
     return;
   }
   if (needsLineEndFirst(model.cursorColumn, model.width, text.size())) lineEnd(screen);
+  // Most echoed lines: plain text that fits in the row. The terminal gets
+  // the text's own bytes.
+  const auto leftInRow = static_cast<std::size_t>(model.width + 1 - model.cursorColumn);
+  if (!text.empty() && text.size() <= leftInRow && isPlainAscii(text)) {
+    ScreenCell* cell = &cellAt(model, model.cursorRow, model.cursorColumn);
+    for (const char c : text) *cell++ = ScreenCell{static_cast<std::uint8_t>(c), model.attribute};
+    showAsciiCells(screen.writer, model.cursorRow, model.cursorColumn, text, model.attribute);
+    model.cursorColumn += static_cast<int>(text.size());
+    return;
+  }
   GlyphRun run;
   std::size_t next = 0;
   while (next < text.size()) {
@@ -317,6 +335,18 @@ void moveCursor(TextScreen& screen, std::optional<std::int16_t> row,
   if (column) model.cursorColumn = *column;
 }
 
+void writeReportText(TextScreen& screen, std::string_view text) {
+  if (screen.plainForm) {
+    screen.plain.pending += text;
+  } else if (!screen.screenTaken) {
+    // Nothing of the terminal is the model's yet: the text lands on
+    // whatever the shell left there, in its colours.
+    screen.writer.pending += text;
+  } else {
+    showRawText(screen.writer, screen.model, text);
+  }
+}
+
 void followReportLineEnd(TextScreen& screen) {
   ScreenModel& model = screen.model;
   model.cursorColumn = 1;
@@ -325,11 +355,7 @@ void followReportLineEnd(TextScreen& screen) {
   } else if (model.cursorRow != model.windowBottom) {
     ++model.cursorRow;
   }
-  if (screen.plainForm) {
-    screen.plain.column = 1;
-  } else {
-    forgetCursor(screen.writer);
-  }
+  if (screen.plainForm) screen.plain.column = 1;
 }
 
 void sendHeld(TextScreen& screen) {

@@ -64,6 +64,13 @@ void setWindow(TextScreen& screen, std::int16_t top, std::int16_t bottom);
 void resetWindow(TextScreen& screen);
 void moveCursor(TextScreen& screen, std::optional<std::int16_t> row,
                 std::optional<std::int16_t> column);
+// A failure report's text, past the layer's printing rules: on a terminal
+// where the terminal's own cursor stands and as the terminal lays out plain
+// bytes, each character in the colours of the cell it lands on; anywhere
+// else the bytes unchanged. The layer's cursor does not move with it.
+void writeReportText(TextScreen& screen, std::string_view text);
+// A line end of a failure report: the layer's cursor follows it without
+// the window scrolling.
 void followReportLineEnd(TextScreen& screen);
 
 // Ends an operation: sends what it left held when the hold is over.

@@ -247,6 +247,103 @@ void scrollShownRun(TerminalWriter& writer, const ScreenModel& model, int first,
   }
 }
 
+// Raw text is over: the layer draws with autowrap off from here on, and
+// terminals differ in where a pending wrap leaves the cursor then.
+void leaveRawText(TerminalWriter& writer) {
+  if (!writer.rawText) return;
+  writer.rawText = false;
+  if (writer.wrapPending) writer.columnKnown = false;
+  writer.wrapPending = false;
+}
+
+// The model cell a terminal cell shows, or none.
+ScreenCell* shownCell(const TerminalWriter& writer, ScreenModel& model, int terminalRow,
+                      int column) {
+  const int modelRow = writer.rowMap.modelRowOf[static_cast<std::size_t>(terminalRow)];
+  if (modelRow == 0 || column > model.width) return nullptr;
+  return &cellAt(model, modelRow, column);
+}
+
+std::uint8_t shownAttribute(const TerminalWriter& writer, ScreenModel& model, int terminalRow,
+                            int column) {
+  const ScreenCell* cell = shownCell(writer, model, terminalRow, column);
+  return cell != nullptr ? cell->attribute : ScreenCell{}.attribute;
+}
+
+// The terminal scrolled all its rows up by one: the model rows it shows
+// follow, and the freed bottom row holds blanks in the fill attribute.
+void scrollShownModelRows(const TerminalWriter& writer, ScreenModel& model, std::uint8_t fill) {
+  const auto& modelRowOf = writer.rowMap.modelRowOf;
+  const auto width = static_cast<std::ptrdiff_t>(model.width);
+  for (int terminalRow = 1; terminalRow <= writer.rows; ++terminalRow) {
+    const int into = modelRowOf[static_cast<std::size_t>(terminalRow)];
+    if (into == 0) continue;
+    const int from =
+        terminalRow < writer.rows ? modelRowOf[static_cast<std::size_t>(terminalRow) + 1] : 0;
+    if (from == 0) {
+      blankRows(model, into, into, fill);
+      continue;
+    }
+    const auto source = model.cells.begin() + static_cast<std::ptrdiff_t>(from - 1) * width;
+    std::copy(source, source + width,
+              model.cells.begin() + static_cast<std::ptrdiff_t>(into - 1) * width);
+  }
+}
+
+void rawCarriageReturn(TerminalWriter& writer) {
+  writer.pending += '\r';
+  writer.column = 1;
+  writer.wrapPending = false;
+}
+
+// Down one row; on the bottom row the whole terminal scrolls. The freed row
+// takes the colours of the cell the cursor stands on, as the PC's own
+// character output fills it.
+void rawLineFeed(TerminalWriter& writer, ScreenModel& model) {
+  if (writer.wrapPending) {
+    // Terminals differ in what a line feed does to a pending wrap.
+    sendCursorPosition(writer, writer.row, writer.column);
+    writer.wrapPending = false;
+  }
+  if (writer.row < writer.rows) {
+    writer.pending += '\n';
+    ++writer.row;
+    return;
+  }
+  const std::uint8_t fill = shownAttribute(writer, model, writer.row, writer.column);
+  setAttribute(writer, fill);
+  writer.pending += '\n';
+  scrollShownModelRows(writer, model, fill);
+  if (!writer.backgroundErase) {
+    // The terminal filled the row with its own default colours.
+    writer.pending += '\r';
+    writer.pending.append(static_cast<std::size_t>(shownColumns(writer, model)), ' ');
+    sendCursorPosition(writer, writer.row, writer.column);
+  }
+}
+
+void rawGlyph(TerminalWriter& writer, ScreenModel& model, std::uint8_t code) {
+  if (writer.wrapPending) {
+    // What the terminal's own wrap would do, said outright so that a
+    // scroll it brings fills the new row in the right colours.
+    rawCarriageReturn(writer);
+    rawLineFeed(writer, model);
+  }
+  ScreenCell* cell = shownCell(writer, model, writer.row, writer.column);
+  setAttribute(writer, cell != nullptr ? cell->attribute : ScreenCell{}.attribute);
+  if (code >= 32 && code < 127) {
+    writer.pending += static_cast<char>(code);
+  } else {
+    writer.pending += glyphUtf8(code);
+  }
+  if (cell != nullptr) cell->code = code;
+  if (writer.column < writer.columns) {
+    ++writer.column;
+  } else {
+    writer.wrapPending = true;
+  }
+}
+
 }  // namespace
 
 TerminalWriter makeTerminalWriter(int fd, int terminalRows, int terminalColumns, int modelRows,
@@ -270,9 +367,12 @@ void resizeTerminal(TerminalWriter& writer, int terminalRows, int terminalColumn
   writer.regionBottom = 0;
   writer.wrapOff = false;
   writer.cursorHidden = false;
+  writer.rawText = false;
+  writer.wrapPending = false;
 }
 
 void takeTerminal(TerminalWriter& writer) {
+  leaveRawText(writer);
   if (!writer.wrapOff) {
     writer.pending += "\x1b[?7l";
     writer.wrapOff = true;
@@ -286,6 +386,20 @@ void takeTerminal(TerminalWriter& writer) {
 void showCells(TerminalWriter& writer, const ScreenModel& model, int row, int firstColumn,
                int lastColumn) {
   writeCells(writer, model, row, firstColumn, lastColumn);
+}
+
+void showAsciiCells(TerminalWriter& writer, int row, int firstColumn, std::string_view text,
+                    std::uint8_t attribute) {
+  const int terminalRow = shownRow(writer, row);
+  const int lastColumn = std::min(firstColumn + static_cast<int>(text.size()) - 1, writer.columns);
+  if (terminalRow == 0 || firstColumn > lastColumn) return;
+  takeTerminal(writer);
+  moveTo(writer, terminalRow, firstColumn);
+  setAttribute(writer, attribute);
+  const int shownCount = lastColumn - firstColumn + 1;
+  writer.pending.append(text.substr(0, static_cast<std::size_t>(shownCount)));
+  writer.column = lastColumn + 1;
+  writer.columnKnown = writer.column <= writer.columns;
 }
 
 void showScrollUp(TerminalWriter& writer, const ScreenModel& model, int top, int bottom) {
@@ -357,26 +471,47 @@ void repaintAll(TerminalWriter& writer, const ScreenModel& model) {
 }
 
 void handOverForRawText(TerminalWriter& writer, const ScreenModel& model) {
+  leaveRawText(writer);
   setRegion(writer, 1, writer.rows);
   moveTo(writer, nearestTerminalRow(writer.rowMap, model.cursorRow), model.cursorColumn);
   if (writer.wrapOff) {
     writer.pending += "\x1b[?7h";
     writer.wrapOff = false;
   }
+  writer.rawText = true;
+}
+
+void showRawText(TerminalWriter& writer, ScreenModel& model, std::string_view text) {
+  if (!writer.rawText || !writer.rowKnown || !writer.columnKnown) {
+    handOverForRawText(writer, model);
+  }
+  for (const char byte : text) {
+    switch (const auto code = static_cast<std::uint8_t>(byte); code) {
+      case '\r':
+        rawCarriageReturn(writer);
+        break;
+      case '\n':
+        rawLineFeed(writer, model);
+        break;
+      case '\a':
+        ringBell(writer);
+        break;
+      default:
+        // Any other code shows as its glyph and never acts on the terminal.
+        rawGlyph(writer, model, code);
+        break;
+    }
+  }
 }
 
 void handBackTerminal(TerminalWriter& writer, const ScreenModel& model) {
+  leaveRawText(writer);
   setRegion(writer, 1, writer.rows);
   moveTo(writer, nearestTerminalRow(writer.rowMap, model.cursorRow), model.cursorColumn);
   writer.pending += "\x1b[0m\x1b[?7h\x1b[?25h";
   writer.attributeKnown = false;
   writer.wrapOff = false;
   writer.cursorHidden = false;
-}
-
-void forgetCursor(TerminalWriter& writer) {
-  writer.rowKnown = false;
-  writer.columnKnown = false;
 }
 
 void flushWriter(TerminalWriter& writer) {

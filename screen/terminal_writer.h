@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "screen/row_map.h"
 #include "screen/screen_model.h"
@@ -43,6 +44,11 @@ struct TerminalWriter {
   int regionBottom = 0;
   bool wrapOff = false;
   bool cursorHidden = false;
+  // Raw text (a failure report) is going out at the terminal's own cursor,
+  // with autowrap and whole-screen scrolling on; row and column follow it.
+  bool rawText = false;
+  // Raw text filled the last column: the next character starts a new row.
+  bool wrapPending = false;
 };
 
 TerminalWriter makeTerminalWriter(int fd, int terminalRows, int terminalColumns, int modelRows,
@@ -58,6 +64,10 @@ void takeTerminal(TerminalWriter& writer);
 // Cells first..last of a model row, as the model holds them now.
 void showCells(TerminalWriter& writer, const ScreenModel& model, int row, int firstColumn,
                int lastColumn);
+// The same for cells that hold the bytes of text, all printable ASCII, in
+// one attribute: the bytes go out as they are, without a look at each cell.
+void showAsciiCells(TerminalWriter& writer, int row, int firstColumn, std::string_view text,
+                    std::uint8_t attribute);
 // After the model scrolled rows top to bottom up by one.
 void showScrollUp(TerminalWriter& writer, const ScreenModel& model, int top, int bottom);
 // After the model blanked rows top to bottom.
@@ -72,11 +82,15 @@ void repaintAll(TerminalWriter& writer, const ScreenModel& model);
 // Raw text (a failure report) goes next to the terminal at the model's
 // cursor: whole-screen scrolling and autowrap back, the cursor placed.
 void handOverForRawText(TerminalWriter& writer, const ScreenModel& model);
+// Raw text at the terminal's cursor, laid out as the terminal lays out
+// plain bytes (CR, LF, wrapping at its own width, a line feed on its bottom
+// row scrolling the whole of it), each character in the colours of the
+// cell it lands on. The model takes the characters into those cells and
+// scrolls with the terminal, so that a repaint shows the same screen.
+void showRawText(TerminalWriter& writer, ScreenModel& model, std::string_view text);
 // What the shell expects back: whole-screen scrolling, autowrap on, plain
 // attributes, the cursor shown where the model has it. Nothing is erased.
 void handBackTerminal(TerminalWriter& writer, const ScreenModel& model);
-// Raw bytes have moved the cursor.
-void forgetCursor(TerminalWriter& writer);
 
 void flushWriter(TerminalWriter& writer);
 

@@ -4,13 +4,11 @@
 // a full buffer.
 #include "screen/text_screen.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "screen/console_probe.h"
 #include "screen/cursor_answer.h"
+#include "screen/fd_output.h"
 #include "screen/screen_operations.h"
 #include "screen/timed_pause.h"
 
@@ -28,7 +26,7 @@ constexpr auto lateCursorAnswerTime = std::chrono::milliseconds(3000);
 
 struct Console {
   // Until start, the plain form on standard output.
-  TextScreen screen = makePlainScreen(STDOUT_FILENO, -1);
+  TextScreen screen = makePlainScreen(standardOutputFd(), -1);
   // The screen as it starts when the cursor's place is asked for; the
   // terminal is asked only at the first change that depends on it, so a run
   // that clears the screen first never asks.
@@ -47,11 +45,6 @@ Console& console() {
 
 TextScreen& theScreen() {
   return console().screen;
-}
-
-bool readableTerminal(int fd) {
-  const int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && (flags & O_ACCMODE) == O_RDWR && ::isatty(fd) != 0;
 }
 
 // Before the first change of the screen other than a clear.
@@ -81,15 +74,17 @@ void start() {
   prepareInterruption();
   if (!facts.outputIsTerminal || facts.dumbTerminal) {
     const bool clearsConsole = !facts.outputIsTerminal && !facts.dumbTerminal;
-    state.screen = makePlainScreen(STDOUT_FILENO, clearsConsole ? facts.keyboardFd : -1,
+    state.screen = makePlainScreen(standardOutputFd(), clearsConsole ? facts.keyboardFd : -1,
                                    facts.outputIsTerminal);
     return;
   }
   state.queryFd = facts.keyboardFd;
-  if (state.queryFd < 0 && readableTerminal(STDOUT_FILENO)) state.queryFd = STDOUT_FILENO;
+  if (state.queryFd < 0 && isQueryableTerminal(standardOutputFd())) {
+    state.queryFd = standardOutputFd();
+  }
   state.cursorToAsk = true;
   TerminalStart& terminal = state.terminal;
-  terminal.outputFd = STDOUT_FILENO;
+  terminal.outputFd = standardOutputFd();
   terminal.terminalRows = facts.rows;
   terminal.terminalColumns = facts.columns;
   terminal.colorMode = facts.colorMode;
@@ -125,9 +120,10 @@ void endLine() {
 
 void printLine(std::string_view text) {
   learnCursor();
-  printText(theScreen(), text);
-  endLine(theScreen());
-  settleOutput(theScreen());
+  TextScreen& screen = theScreen();
+  printText(screen, text);
+  endLine(screen);
+  settleOutput(screen);
 }
 
 void setWindow(std::int16_t top, std::int16_t bottom) {
@@ -174,10 +170,14 @@ void flushOutput() {
   if (!screen.plainForm && screen.screenTaken) {
     handOverForRawText(screen.writer, screen.model);
     flushWriter(screen.writer);
-    forgetCursor(screen.writer);
     return;
   }
   sendHeld(screen);
+}
+
+void writeReportText(std::string_view text) {
+  writeReportText(theScreen(), text);
+  sendHeld(theScreen());
 }
 
 void followReportLineEnd() {
@@ -211,7 +211,7 @@ void sendHeldOutput() {
 
 bool outputRedirected() {
   const Console& state = console();
-  return state.started ? state.redirected : ::isatty(STDOUT_FILENO) == 0;
+  return state.started ? state.redirected : !isTerminal(standardOutputFd());
 }
 
 }  // namespace kolvex::screen

@@ -27,9 +27,14 @@ void finish();
 void awaitCursorAnswer();
 std::string numberText(std::int16_t value);
 
-// Sends whatever output the layer still holds, so that raw writes to
-// standard output (a failure report) come after it.
+// Sends whatever output the layer still holds, so that a failure report
+// comes after it.
 void flushOutput();
+
+// A failure report's text, sent at once: where the terminal's cursor
+// stands, each character in the colours of the cell it lands on; into a
+// redirected output as the bytes themselves.
+void writeReportText(std::string_view text);
 
 // Sends what the layer holds without handing the terminal over; for a step
 // that may wait on the user (a read from a device such as the keyboard).

@@ -1,14 +1,19 @@
 // The pause: a count of PC timer ticks (1,193,182 / 65,536 per second)
 // measured on the monotonic clock, cut short by a key typed during it or by
-// an interruption from a signal handler.
+// an interruption from a signal handler. The tick count is the same on
+// every host; the wait is the platform's (its timed_pause file).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace kolvex::screen {
 
 // The ticks a pause of that many seconds lasts; 0 for no limit.
 std::int64_t pauseTicks(std::int32_t seconds);
+
+// How long that many ticks last.
+std::chrono::nanoseconds tickSpan(std::int64_t ticks);
 
 // Makes interruptRunningPause work; once, before any signal may call it.
 void prepareInterruption();

@@ -10,6 +10,9 @@ jobs=$(nproc)
 # The code is kept to the repository's .clang-format.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
+# Every folder includes only the folders below it.
+sh tools/check-layers.sh
+
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release
 ctest --test-dir build/release --output-on-failure -j"$jobs"

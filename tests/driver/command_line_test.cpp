@@ -41,19 +41,29 @@ TEST(CommandTail, JoinsArgumentsWithSingleBlanks) {
 TEST(Dispatch, HelpWordsAndTailsWithoutBlank) {
   struct Case {
     std::string typed;
-    bool help;
+    bool usage;     // the usage text is shown
+    bool helpWord;  // ... because it was asked for, so the run succeeds
   };
   const Case cases[] = {
-      {"", true},          {"   ", true},
-      {"?", true},         {"-?", true},
-      {"/?", true},        {"-h", true},
-      {"/h", true},        {"-H", true},
-      {"files.bbs", true}, {"files.bbs\t32", true},
-      {"? ", false},       {"files.bbs 32", false},
-      {"-h 1", false},
+      {"", true, true},
+      {"   ", true, true},
+      {"?", true, true},
+      {"-?", true, true},
+      {"/?", true, true},
+      {"-h", true, true},
+      {"/h", true, true},
+      {"-H", true, true},
+      {"files.bbs", true, false},
+      {"files.bbs\t32", true, false},
+      {"-h1", true, false},
+      {"? ", false, false},
+      {"files.bbs 32", false, false},
+      {"-h 1", false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(isHelpRequest(normaliseCommandTail(c.typed)), c.help) << '|' << c.typed << '|';
+    const std::string tail = normaliseCommandTail(c.typed);
+    EXPECT_EQ(isHelpRequest(tail), c.usage) << '|' << c.typed << '|';
+    EXPECT_EQ(isHelpWord(tail), c.helpWord) << '|' << c.typed << '|';
   }
 }
 

@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "kolvex_process.h"
 #include "support/pty_terminal.h"
@@ -104,6 +108,23 @@ TEST_F(RunScreen, UsageTextScrollsTheStartWindowAndLeavesRow25) {
   EXPECT_TRUE(terminal.cursorVisible());
 }
 
+TEST_F(RunScreen, ListWithoutColumnShowsTheSameUsageScreenAndFails) {
+  const auto shownFor = [&](std::vector<std::string> arguments) {
+    PtyTerminal terminal(25, 80);
+    start(terminal, std::move(arguments));
+    const auto exit = terminal.waitForExit();
+    EXPECT_TRUE(exit.has_value());
+    return std::pair(exit ? exit->code : -1, terminal.screenText());
+  };
+  const auto [helpStatus, helpScreen] = shownFor({"/?"});
+  EXPECT_EQ(helpStatus, 0);
+  for (const char* typed : {"files.bbs", "files.bbs\t32"}) {
+    const auto [status, screen] = shownFor({typed});
+    EXPECT_EQ(status, 2) << typed;
+    EXPECT_EQ(screen, helpScreen) << typed;
+  }
+}
+
 TEST_F(RunScreen, StatusRowsAndEcho) {
   // A last line too long to read stops the run with the echo still in view.
   writeFileBytes(directory_ / "FILES.BBS", listOf(3) + std::string(32767, 'y'));
@@ -198,6 +219,162 @@ TEST_F(RunScreen, LongInputNameWrapsAndPushesTheBarToRow6) {
   EXPECT_TRUE(hasColors(terminal.cell(6, 60), ansiBrightWhite, ansiRed));
   expectFailureEndsAfterAKey(terminal);
 }
+
+// A report and the key prompt show in the colours of the cells they are
+// written into, on both colour forms of the terminal.
+struct ReportRow {
+  int row;
+  std::string_view startsWith;
+  // The PC colours of the cell in a column.
+  int (*foregroundAt)(int column);
+  int (*backgroundAt)(int column);
+};
+
+int lightGrey(int /*column*/) {
+  return 7;
+}
+int black(int /*column*/) {
+  return 0;
+}
+// The second bar, pushed to row 7: columns 1 to 77 bright white on red.
+int barForeground(int column) {
+  return column <= 77 ? 15 : 7;
+}
+int barBackground(int column) {
+  return column <= 77 ? 4 : 0;
+}
+
+constexpr std::string_view notFound = "File not found in line No line number in module KOLVEX   ";
+constexpr std::string_view illegalCall = "Illegal function call in line No line number in ";
+
+struct ReportCase {
+  const char* name;
+  // Makes the list (or leaves it out) and names it on the command line.
+  std::string (*prepare)(const fs::path& directory);
+  std::vector<ReportRow> rows;
+  int promptRow;
+  // A row that shows how far the screen has moved, and what it starts with.
+  int landmarkRow;
+  std::string_view landmarkText;
+};
+
+// Long enough that the input and the output line each take two rows.
+constexpr std::string_view deepArea = "SUBDIR01\\SUBDIR02\\SUBDIR03\\SUBDIR04\\SUBDIR05\\";
+
+const ReportCase reportCases[] = {
+    {"MissingListRightAfterTheStatusScreen",
+     [](const fs::path&) { return std::string("NOFILE.BBS"); },
+     {{7, notFound, lightGrey, black}},
+     9,
+     1,
+     "                KOLVEX"},
+    {"AfterEchoedLines",
+     [](const fs::path& directory) {
+       writeFileBytes(directory / "FILES.BBS", listOf(3) + std::string(32767, 'y'));
+       return std::string("FILES.BBS");
+     },
+     {{10, illegalCall, lightGrey, black}, {11, "", lightGrey, black}},
+     13,
+     8,
+     "FILE0003.ZIP"},
+    // The cursor waits on row 25: the report's line ends and its wrap
+    // scroll the whole screen, four rows before the key.
+    {"AtTheBottomRow",
+     [](const fs::path& directory) {
+       writeFileBytes(directory / "FILES.BBS", listOf(19) + std::string(32767, 'y'));
+       return std::string("FILES.BBS");
+     },
+     {{22, illegalCall, lightGrey, black}, {23, "", lightGrey, black}},
+     25,
+     2,
+     "FILE0001.ZIP"},
+    {"OverTheBarOfAnotherColour",
+     [](const fs::path& directory) {
+       fs::create_directories(directory / "subdir01" / "subdir02" / "subdir03" / "subdir04" /
+                              "subdir05");
+       return std::string(deepArea) + "FILES.BBS";
+     },
+     {{7, notFound, barForeground, barBackground}},
+     9,
+     6,
+     "ES.$$$"},
+};
+
+struct ColorForm {
+  const char* name;
+  const char* colorTerm;  // the COLORTERM entry
+  bool trueColor;
+};
+
+TerminalColor shownColor(int pcColor, bool trueColor) {
+  // The VGA palette, and the 16 ANSI colours in PC order.
+  static constexpr std::uint8_t vga[16][3] = {
+      {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+      {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+      {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+  };
+  static constexpr std::uint8_t ansiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  if (trueColor) {
+    const auto& rgb = vga[pcColor];
+    return rgbColor(rgb[0], rgb[1], rgb[2]);
+  }
+  const std::uint8_t ansi = ansiOfPc[pcColor & 7];
+  return indexedColor(static_cast<std::uint8_t>(pcColor >= 8 ? ansi + 8 : ansi));
+}
+
+// Failure messages name the case, not its bytes.
+std::ostream& operator<<(std::ostream& out, const ReportCase& report) {
+  return out << report.name;
+}
+std::ostream& operator<<(std::ostream& out, const ColorForm& form) {
+  return out << form.name;
+}
+
+class ReportColours : public RunScreen,
+                      public ::testing::WithParamInterface<std::tuple<ReportCase, ColorForm>> {};
+
+TEST_P(ReportColours, EveryCharacterInTheColoursOfItsCell) {
+  const auto& [report, form] = GetParam();
+  const std::string list = report.prepare(directory_);
+  PtyTerminal terminal(25, 80);
+  PtyProgram program;
+  program.argv = {binary(), list, "32"};
+  program.environment = {"TERM=xterm-256color", form.colorTerm};
+  program.workingDirectory = directory_.string();
+  terminal.start(program);
+  ASSERT_TRUE(terminal.waitForText(report.promptRow, "Hit any key to return to system"))
+      << terminal.screenText();
+  terminal.pumpUntil([] { return false; }, 100ms);
+  EXPECT_EQ(terminal.cellText(report.landmarkRow).find(report.landmarkText), 0U)
+      << terminal.screenText();
+  std::vector<ReportRow> rows = report.rows;
+  rows.push_back({report.promptRow, "Hit any key to return to system", lightGrey, black});
+  for (const ReportRow& expected : rows) {
+    std::string text = terminal.cellText(expected.row);
+    EXPECT_EQ(text.find(expected.startsWith), 0U) << "row " << expected.row << "\n"
+                                                  << terminal.screenText();
+    text.erase(text.find_last_not_of(' ') + 1);
+    ASSERT_FALSE(text.empty()) << "row " << expected.row << "\n" << terminal.screenText();
+    for (int column = 1; column <= static_cast<int>(text.size()); ++column) {
+      const TerminalCell cell = terminal.cell(expected.row, column);
+      EXPECT_EQ(cell.foreground, shownColor(expected.foregroundAt(column), form.trueColor))
+          << "row " << expected.row << ", column " << column;
+      EXPECT_EQ(cell.background, shownColor(expected.backgroundAt(column), form.trueColor))
+          << "row " << expected.row << ", column " << column;
+    }
+  }
+  expectFailureEndsAfterAKey(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ReportColours,
+    ::testing::Combine(::testing::ValuesIn(reportCases),
+                       ::testing::Values(ColorForm{"SixteenColours", "COLORTERM", false},
+                                         ColorForm{"VgaPalette", "COLORTERM=truecolor", true})),
+    [](const auto& param) {
+      return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
+    });
 
 struct PauseKey {
   const char* name;

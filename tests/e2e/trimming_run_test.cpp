@@ -78,10 +78,30 @@ TEST_F(TrimmingRun, EmptyListGivesEmptyOutput) {
 }
 
 TEST_F(TrimmingRun, UsageTextForHelpAndMissingBlank) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"/?"}, {"-h"}, {"FILES.BBS"}, {"FILES.BBS\t32"}}) {
-    const KolvexResult result = run(arguments, false);
-    EXPECT_EQ(result.exitStatus, 0);
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitStatus;
+  };
+  // Only a help word asked for the text; a list without its column must fail,
+  // or `kolvex LIST && mv ...` would move an old result over the list.
+  const Case cases[] = {
+      {{}, 0},
+      {{"   "}, 0},
+      {{"?"}, 0},
+      {{"-?"}, 0},
+      {{"/?"}, 0},
+      {{"-h"}, 0},
+      {{"/h"}, 0},
+      {{"-H"}, 0},
+      {{"/H"}, 0},
+      {{"FILES.BBS"}, 2},
+      {{"files.bbs\t32"}, 2},
+      {{"-h1"}, 2},
+  };
+  for (const Case& c : cases) {
+    const KolvexResult result = run(c.arguments, false);
+    const std::string typed = c.arguments.empty() ? "" : c.arguments.front();
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << '|' << typed << '|';
     EXPECT_EQ(result.standardOutput.find("\r\nKOLVEX v0.01, "), 0u) << result.standardOutput;
     EXPECT_NE(result.standardOutput.find("KOLVEX c:\\files\\accounting\\files.bbs 32\r\n"),
               std::string::npos);
@@ -142,6 +162,53 @@ TEST_F(TrimmingRun, ResultLinkedToTheListIsRefused) {
         << result.standardOutput;
     EXPECT_EQ(readFileBytes(directory_ / "FILES.BBS"), workedExample) << symbolic;
   }
+}
+
+// FILES.$$$ is the program's own scratch result: one that is a symbolic
+// link is refused, so that nothing it points to is ever cut or written.
+TEST_F(TrimmingRun, ResultThatIsASymbolicLinkIsRefused) {
+  struct Case {
+    const char* description;
+    const char* target;
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"link to another file", "OTHER.TXT", true},
+      {"link into another directory", "other/OTHER.TXT", true},
+      {"dangling link", "MISSING.TXT", false},
+  };
+  fs::create_directory(directory_ / "other");
+  for (const Case& c : cases) {
+    writeFileBytes(directory_ / "FILES.BBS", workedExample);
+    const fs::path target = directory_ / c.target;
+    if (c.targetExists) writeFileBytes(target, "someone else's file\r\n");
+    fs::create_symlink(c.target, directory_ / "FILES.$$$");
+
+    const KolvexResult result = run({"FILES.BBS", "32"}, false);
+    EXPECT_EQ(result.exitStatus, 255) << c.description;
+    EXPECT_NE(result.standardOutput.find("\r\nPath/File access error"), std::string::npos)
+        << c.description << '\n'
+        << result.standardOutput;
+    EXPECT_EQ(readFileBytes(directory_ / "FILES.BBS"), workedExample) << c.description;
+    EXPECT_TRUE(fs::is_symlink(directory_ / "FILES.$$$")) << c.description;
+    EXPECT_EQ(fs::read_symlink(directory_ / "FILES.$$$"), c.target) << c.description;
+    if (c.targetExists) {
+      EXPECT_EQ(readFileBytes(target), "someone else's file\r\n") << c.description;
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << c.description;
+    }
+    fs::remove(directory_ / "FILES.$$$");
+  }
+}
+
+TEST_F(TrimmingRun, LinkedDirectoriesOnTheWayStayAllowed) {
+  fs::create_directories(directory_ / "bbs" / "area1");
+  writeFileBytes(directory_ / "bbs" / "area1" / "FILES.BBS", workedExample);
+  fs::create_directory_symlink("bbs/area1", directory_ / "AREA");
+  const KolvexResult result = run({"AREA\\FILES.BBS", "32"}, false);
+  EXPECT_EQ(result.exitStatus, 0) << result.standardOutput;
+  EXPECT_EQ(readFileBytes(directory_ / "bbs" / "area1" / "FILES.$$$"), workedExampleTrimmed);
+  EXPECT_EQ(readFileBytes(directory_ / "bbs" / "area1" / "FILES.BBS"), workedExample);
 }
 
 TEST_F(TrimmingRun, ColumnBelowOneWritesNothing) {

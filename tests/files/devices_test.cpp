@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "errors/run_error.h"
 #include "files/line_files.h"
 #include "line_file_fixture.h"
-#include "runtime/run_error.h"
 
 namespace kolvex::testing {
 namespace {
@@ -225,6 +226,38 @@ TEST_F(CharacterDevices, LongLinesStillGoOutInBufferSizedPieces) {
   openLineFile("/dev/null", 1, writing);
   writeLine(1, std::string(1100, 'x'));
   EXPECT_EQ(host.sizesOf("writeBytes"), (std::vector<std::size_t>{512, 512, 78}));
+}
+
+// What a read from a device has seen of the recorded host calls when the
+// device-wait hook runs.
+const RecordingFileSystem* hookedHost = nullptr;
+std::vector<std::size_t> readsSeenByHook;
+void noteDeviceWait() {
+  readsSeenByHook.push_back(hookedHost->callsOf("readBytes").size());
+}
+
+// The start-up lets the screen's held output leave through the hook: a
+// device read may wait for the user, a disk read never does.
+TEST_F(CharacterDevices, RunTheDeviceWaitHookBeforeEachReadAndDiskFilesDoNot) {
+  hookedHost = &host;
+  readsSeenByHook.clear();
+  setDeviceWaitHook(noteDeviceWait);
+  writeHostFile("LIST", "ONE\r\nTWO\r\n");
+  readAllLines("LIST");
+  const std::vector<std::size_t> seenForDisk = readsSeenByHook;
+  writeHostFile("STREAM", "ONE\r\nTWO\r\n");
+  host.handlesAreStreams = true;
+  const std::size_t readsBefore = host.callsOf("readBytes").size();
+  readsSeenByHook.clear();
+  readAllLines("STREAM");
+  setDeviceWaitHook(nullptr);
+
+  EXPECT_TRUE(seenForDisk.empty());
+  const std::size_t streamReads = host.callsOf("readBytes").size() - readsBefore;
+  ASSERT_GT(streamReads, 8U);
+  std::vector<std::size_t> everyRead(streamReads);
+  std::iota(everyRead.begin(), everyRead.end(), readsBefore);
+  EXPECT_EQ(readsSeenByHook, everyRead);
 }
 
 }  // namespace

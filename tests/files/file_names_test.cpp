@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "errors/run_error.h"
 #include "line_file_fixture.h"
-#include "runtime/run_error.h"
 
 namespace kolvex::testing {
 namespace {
@@ -140,7 +140,7 @@ struct WorkingDirectoryCase {
 class CurrentDirectory : public LineFileTest,
                          public ::testing::WithParamInterface<WorkingDirectoryCase> {};
 
-TEST_P(CurrentDirectory, IsTheWorkingDirectoryIn83Form) {
+TEST_P(CurrentDirectory, IsTheWorkingDirectoryInDosNames) {
   host.workingDirectory = GetParam().hostDirectory;
   std::string fullName;
   EXPECT_EQ(raisedErrorNumber([&] { fullName = normaliseFileName("files.bbs").fullName; }),
@@ -150,17 +150,30 @@ TEST_P(CurrentDirectory, IsTheWorkingDirectoryIn83Form) {
   EXPECT_EQ(normaliseFileName("\\files.bbs").fullName, "C:\\FILES.BBS");
 }
 
+// Ten components of twelve characters and their separators: the current
+// directory alone passes 128 characters.
+const std::string tooDeepForDos = [] {
+  std::string path;
+  for (int count = 0; count < 10; ++count) path += "/abcdefghijkl";
+  return path;
+}();
+
 INSTANTIATE_TEST_SUITE_P(
     FileNames, CurrentDirectory,
-    ::testing::Values(WorkingDirectoryCase{"the root", "/", "C:\\FILES.BBS"},
-                      WorkingDirectoryCase{"long host names", "/home/sysop/downloads",
-                                           "C:\\HOME\\SYSOP\\DOWNLOAD.S\\FILES.BBS"},
-                      WorkingDirectoryCase{"a host name with two dots", "/srv/bbs.v1.2", "",
-                                           errors::DeviceUnavailable},
-                      WorkingDirectoryCase{"a host name with a plus", "/srv/c++", "",
-                                           errors::DeviceUnavailable},
-                      WorkingDirectoryCase{"a hidden host directory", "/home/.bbs", "",
-                                           errors::DeviceUnavailable}),
+    ::testing::Values(
+        WorkingDirectoryCase{"the root", "/", "C:\\FILES.BBS"},
+        WorkingDirectoryCase{"long host names", "/home/sysop/downloads",
+                             "C:\\HOME\\SYSOP\\DOWNLOAD.S\\FILES.BBS"},
+        WorkingDirectoryCase{"a host name with two dots", "/srv/bbs.v1.2",
+                             "C:\\SRV\\BBSV1~1.2\\FILES.BBS"},
+        WorkingDirectoryCase{"a ninth letter before the dot", "/srv/downloads.old",
+                             "C:\\SRV\\DOWNLO~1.OLD\\FILES.BBS"},
+        WorkingDirectoryCase{"a host name with a plus", "/srv/c++", "C:\\SRV\\C__~1\\FILES.BBS"},
+        WorkingDirectoryCase{"a hidden host directory", "/home/.bbs", "C:\\HOME\\BBS~1\\FILES.BBS"},
+        WorkingDirectoryCase{"the host cannot tell where", "(unreachable)/srv", "",
+                             errors::DeviceUnavailable},
+        WorkingDirectoryCase{"a DOS form over 128 characters", tooDeepForDos.c_str(), "",
+                             errors::BadFileName}),
     DescriptionName{});
 
 TEST_F(LineFileTest, AnUnknownWorkingDirectoryMakesRelativeNamesUnavailable) {

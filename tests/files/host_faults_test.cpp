@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "errors/run_error.h"
 #include "files/line_files.h"
 #include "line_file_fixture.h"
-#include "runtime/run_error.h"
 
 namespace kolvex::testing {
 namespace {
@@ -120,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                   failing("openForWriting", EMFILE), errors::TooManyFiles},
         FaultCase{"writing, read-only file system", Step::OpenExistingForWriting,
                   failing("openForWriting", EROFS), errors::PermissionDenied},
+        FaultCase{"writing, the file is a symbolic link", Step::OpenExistingForWriting,
+                  failing("openForWriting", ELOOP), errors::PathFileAccessError, false,
+                  "OLD CONTENT\r\n"},
         FaultCase{"writing, any other refusal", Step::OpenExistingForWriting,
                   failing("openForWriting", EINVAL), errors::TooManyFiles},
         FaultCase{"create, access denied", Step::OpenMissingForWriting,
@@ -132,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                   failing("createFile", ENOENT), errors::FileNotFound},
         FaultCase{"create, path not found", Step::OpenMissingForWriting,
                   failing("createFile", ENOTDIR), errors::TooManyFiles},
+        FaultCase{"create, a symbolic link put there meanwhile", Step::OpenMissingForWriting,
+                  failing("createFile", ELOOP), errors::PathFileAccessError},
         FaultCase{"create, no handle left", Step::OpenMissingForWriting,
                   failing("createFile", EMFILE), errors::TooManyFiles},
         FaultCase{"second opening, access denied", Step::OpenMissingForWriting,

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "errors/run_error.h"
 #include "files/line_files.h"
 #include "line_file_fixture.h"
-#include "runtime/run_error.h"
 
 namespace kolvex::testing {
 namespace {
@@ -89,12 +90,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {"accounting/files.bbs"},
                    "accountin\\files.bbs",
                    "",
-                   errors::PathNotFound}),
+                   errors::PathNotFound},
+        LookupCase{"a directory by its alias",
+                   {"files.v2.d/files.bbs", "files.v3.d/files.bbs"},
+                   "FILESV~2.D\\FILES.BBS",
+                   "files.v3.d/files.bbs"},
+        LookupCase{
+            "a file by its alias", {"kolvex-try.r93GT2"}, "kolvex~1.r93", "kolvex-try.r93GT2"},
+        LookupCase{"the entry whose own form was taken, by its alias",
+                   {"ACCOUNTING/files.bbs", "accounting/files.bbs"},
+                   "ACCOUN~1\\FILES.BBS",
+                   "accounting/files.bbs"},
+        LookupCase{"a case-insensitive host name before a DOS name",
+                   {"ACCOUNTING/files.bbs", "accounti.ng/files.bbs"},
+                   "ACCOUNTI.NG\\FILES.BBS",
+                   "accounti.ng/files.bbs"},
+        LookupCase{"a number no entry has",
+                   {"files.v2.d/files.bbs"},
+                   "FILESV~2.D\\FILES.BBS",
+                   "",
+                   errors::PathNotFound},
+        LookupCase{"a typed host name the rules refuse",
+                   {"files.v2.d/files.bbs"},
+                   "files.v2.d\\files.bbs",
+                   "",
+                   errors::BadFileName}),
     DescriptionName{});
 
 TEST_F(LineFileTest, TheCurrentDirectoryIsTheWorkingDirectoryWhateverItsSiblings) {
-  // All four have the 8.3 form KOLVEX-E.2E-; the working directory is
-  // neither the exact-case one nor the byte-wise smallest.
+  // All four have the 8.3 form KOLVEX-E.2E-: the first in byte order keeps
+  // it, the others are KOLVEX~1 to KOLVEX~3 in byte order.
   for (const char* sibling :
        {"KOLVEX-E.2E-", "kolvex-e2e-aaa", "kolvex-e2e-bbb", "Kolvex-e2e-ccc"}) {
     fs::create_directory(sibling);
@@ -102,8 +127,42 @@ TEST_F(LineFileTest, TheCurrentDirectoryIsTheWorkingDirectoryWhateverItsSiblings
   }
   fs::current_path("kolvex-e2e-bbb");
   EXPECT_EQ(readAllLines("FILES.BBS"), std::vector<std::string>{"kolvex-e2e-bbb"});
+  EXPECT_EQ(readAllLines("..\\KOLVEX~3\\FILES.BBS"), std::vector<std::string>{"kolvex-e2e-bbb"});
+  EXPECT_EQ(readAllLines("..\\KOLVEX~1\\FILES.BBS"), std::vector<std::string>{"Kolvex-e2e-ccc"});
   writeAllLines("FILES.$$$", {"NEW"});
   EXPECT_TRUE(fs::exists("FILES.$$$"));
+}
+
+TEST_F(LineFileTest, TheCurrentDirectoryWinsOverACaseInsensitiveSibling) {
+  // ACCOUNTING is first in byte order and keeps ACCOUNTI.NG, which a typed
+  // component otherwise finds as the host name accounti.ng.
+  for (const char* sibling : {"ACCOUNTING", "accounti.ng"}) {
+    fs::create_directory(sibling);
+    writeHostFile(fs::path(sibling) / "files.bbs", std::string(sibling) + "\r\n");
+  }
+  fs::current_path("ACCOUNTING");
+  EXPECT_EQ(readAllLines("FILES.BBS"), std::vector<std::string>{"ACCOUNTING"});
+  EXPECT_EQ(readAllLines("..\\ACCOUNTI.NG\\FILES.BBS"), std::vector<std::string>{"ACCOUNTING"});
+  EXPECT_EQ(readAllLines("..\\ACCOUN~1.NG\\FILES.BBS"), std::vector<std::string>{"accounti.ng"});
+}
+
+TEST_F(LineFileTest, ADirectoryIsListedOnceForAllTheNamesOfARun) {
+  fs::create_directory("files.v2.d");
+  writeHostFile("files.v2.d/files.bbs", "LIST\r\n");
+  for (int entry = 0; entry < 50; ++entry) {
+    writeHostFile("files.v2.d/file" + std::to_string(entry) + ".tar.gz", "");
+  }
+  fs::current_path("files.v2.d");
+  EXPECT_EQ(readAllLines("FILES.BBS"), std::vector<std::string>{"LIST"});
+  openLineFile("FILES.BBS", 1, LineFileMode::Reading);
+  openLineFile("..\\FILESV~1.D\\FILES.$$$", 2, LineFileMode::Writing);
+  closeAllFiles();
+  // The new output is known without a second listing.
+  EXPECT_EQ(readAllLines("FILES.$$$"), std::vector<std::string>{});
+  std::map<std::string, int> listings;
+  for (const HostCall& call : host.callsOf("listDirectory")) ++listings[call.path];
+  for (const auto& [path, count] : listings) EXPECT_EQ(count, 1) << path;
+  EXPECT_EQ(listings.count((directory / "files.v2.d").string()), 1u);
 }
 
 TEST_F(LineFileTest, AbsoluteNamesStartAtTheHostRoot) {

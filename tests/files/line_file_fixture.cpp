@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "files/host_directories.h"
+
 namespace kolvex::testing {
 
 std::string nameFromDescription(std::string_view description) {
@@ -56,6 +58,9 @@ void LineFileTest::writeHostFile(const std::filesystem::path& path, std::string_
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
+  // A run lists each directory once; the names opened after this are those
+  // a new run would see.
+  forgetHostDirectories();
 }
 
 std::string LineFileTest::hostFileContent(const std::filesystem::path& path) {

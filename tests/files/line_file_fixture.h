@@ -42,6 +42,7 @@ class LineFileTest : public ::testing::Test {
   ~LineFileTest() override;
   void TearDown() override;
 
+  // Also forgets the directories listed so far, as a new run would.
   static void writeHostFile(const std::filesystem::path& path, std::string_view bytes);
   static std::string hostFileContent(const std::filesystem::path& path);
 

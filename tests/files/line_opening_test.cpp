@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
+#include "errors/run_error.h"
 #include "files/line_files.h"
 #include "line_file_fixture.h"
-#include "runtime/run_error.h"
 
 namespace kolvex::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "errors/run_error.h"
 #include "files/line_files.h"
 #include "line_file_fixture.h"
-#include "runtime/run_error.h"
 
 namespace kolvex::testing {
 namespace {

@@ -15,6 +15,8 @@
 #include <regex>
 #include <string>
 
+#include "driver/command_tail.h"
+#include "driver/run_driver.h"
 #include "run_checks.h"
 #include "runtime/scratch_directory.h"
 #include "runtime/start_up.h"
@@ -238,7 +240,8 @@ class RunUnderFault : public ::testing::TestWithParam<FaultCase> {
           ::setrlimit(RLIMIT_FSIZE, &fileSize);
           static RecordingFileSystem faulty;  // puts itself in use
           faulty.faults.push_back(hostFault);
-          startUp(std::string(inputName) + " " + std::to_string(descColumn));
+          setPlatformCommandTail(std::string(inputName) + " " + std::to_string(descColumn));
+          startUp(runDriver);
         },
         {"TERM=xterm-256color", "COLORTERM", "NO87"});
     ::close(goPipe_[0]);

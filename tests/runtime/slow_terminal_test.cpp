@@ -242,7 +242,9 @@ TEST_P(LateAnswerWait, KeyPromptWaitsForARealKey) {
     screen::start();
     takeTerminalModes();
     screen::printLine("asked");
-    promptForKey();
+    screen::printLine(keyPrompt);
+    screen::sendHeldOutput();
+    waitForOneKey();
     screen::printLine("prompt ended");
     screen::finish();
     restoreTerminalModes();

@@ -425,10 +425,10 @@ TEST(ConsoleHandBackTest, RawReportFollowsTheCursorAndScrollsTheWholeScreen) {
         screen::setWindow(6, 25);
         for (int line = 1; line <= 25; ++line) screen::printLine("line " + std::to_string(line));
         screen::flushOutput();
-        writeRaw("\r\n");
+        screen::writeReportText("\r\n");
         screen::followReportLineEnd();
-        writeRaw("File not found");
-        writeRaw("\r\n");
+        screen::writeReportText("File not found");
+        screen::writeReportText("\r\n");
         screen::followReportLineEnd();
         screen::finish();
         return 0;

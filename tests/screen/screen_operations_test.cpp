@@ -538,6 +538,268 @@ TEST(ReportLineEndTest, CursorFollowsWithoutScrolling) {
   }
 }
 
+// A failure report as the run-time writes it: raw text past the layer,
+// each line end also moving the layer's cursor.
+void reportLineEnd(screen::TextScreen& screen) {
+  screen::writeReportText(screen, "\r\n");
+  screen::followReportLineEnd(screen);
+}
+
+constexpr std::string_view keyPrompt = "Hit any key to return to system";
+constexpr std::string_view notFound =
+    "File not found in line No line number in module KOLVEX   at address 1000:00EC";
+// 84 characters: one more row on an 80-column terminal.
+constexpr std::string_view illegalCall =
+    "Illegal function call in line No line number in module KOLVEX   at address 1000:0123";
+
+void writeFailureReport(screen::TextScreen& screen, std::string_view message) {
+  reportLineEnd(screen);
+  screen::writeReportText(screen, message);
+  reportLineEnd(screen);
+  reportLineEnd(screen);
+  screen::writeReportText(screen, keyPrompt);
+  reportLineEnd(screen);
+}
+
+void writeBreakReport(screen::TextScreen& screen) {
+  screen::writeReportText(screen, "*Break*");
+  reportLineEnd(screen);
+  screen::writeReportText(screen, keyPrompt);
+  reportLineEnd(screen);
+}
+
+// The red title and bar around three status rows, then the echo window of
+// rows 6 to 25 with some lines in it, all as a trimming run draws them.
+void drawStatusScreen(screen::TextScreen& screen, int echoedLines) {
+  screen::clear(screen);
+  screen::setColors(screen, 15, 4);
+  screen::printText(screen, std::string(16, ' ') + "TITLE" + std::string(56, ' '));
+  screen::endLine(screen);
+  screen::setColors(screen, 7, 0);
+  for (const char* status : {"input", "column", "output"}) {
+    screen::printText(screen, status);
+    screen::endLine(screen);
+  }
+  screen::setColors(screen, 15, 4);
+  screen::printText(screen, std::string(77, ' '));
+  screen::endLine(screen);
+  screen::setColors(screen, 7, 0);
+  screen::setWindow(screen, 6, 25);
+  for (int line = 1; line <= echoedLines; ++line) {
+    screen::printText(screen, lineText(line));
+    screen::endLine(screen);
+  }
+}
+
+// Every cell of a row in colours of its own, blinking ones among them.
+std::uint8_t stripeAttribute(int column) {
+  return screen::attributeOf((column * 5) % 32, column % 8);
+}
+
+void paintStripes(screen::TextScreen& screen, int row) {
+  screen::moveCursor(screen, static_cast<std::int16_t>(row), 1);
+  for (int column = 1; column <= 80; ++column) {
+    const std::uint8_t attribute = stripeAttribute(column);
+    screen::setColors(screen, static_cast<std::int16_t>((attribute & 15) | (attribute >> 3 & 16)),
+                      static_cast<std::int16_t>(attribute >> 4 & 7));
+    screen::printText(screen, std::string(1, static_cast<char>('a' + column % 26)));
+  }
+  screen::setColors(screen, 7, 0);
+}
+
+struct TerminalForm {
+  const char* name;
+  ColorMode mode;
+  bool backgroundErase;
+};
+constexpr TerminalForm terminalForms[] = {
+    {"16 colours", ColorMode::Palette16, true},
+    {"VGA palette", ColorMode::TrueColor, true},
+    {"16 colours without background erase", ColorMode::Palette16, false},
+    {"VGA palette without background erase", ColorMode::TrueColor, false},
+};
+
+screen::TerminalStart startFor(const TerminalForm& form) {
+  screen::TerminalStart start = terminalStart(1, 1);
+  start.colorMode = form.mode;
+  start.backgroundErase = form.backgroundErase;
+  return start;
+}
+
+// The text stands on the row from the column on, each character in the
+// colours attributeOf gives for its column.
+::testing::AssertionResult shownInColours(const ShownScreen& shown, int row, int firstColumn,
+                                          std::string_view text,
+                                          const std::function<std::uint8_t(int)>& attributeOf) {
+  const ColorMode mode = shown.screen.writer.colorMode;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int column = firstColumn + static_cast<int>(i);
+    const TerminalCell cell = shown.terminal.cell(row, column);
+    const std::uint8_t attribute = attributeOf(column);
+    if (cell.codepoint != static_cast<char32_t>(text[i])) {
+      return ::testing::AssertionFailure()
+             << "row " << row << ", column " << column << " is not '" << text[i] << "'\n"
+             << shown.terminal.screenText();
+    }
+    if (cell.foreground != expectedForeground(attribute & 15, mode) ||
+        cell.background != expectedBackground(attribute >> 4 & 7, mode) ||
+        cell.blink != ((attribute & 0x80) != 0)) {
+      return ::testing::AssertionFailure()
+             << "row " << row << ", column " << column << " ('" << text[i]
+             << "') is not in the colours of attribute " << int{attribute};
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::uint8_t lightGreyOnBlack(int /*column*/) {
+  return 7;
+}
+
+TEST(ReportTextTest, AfterTheStatusScreenShowsInTheWindowsLightGreyOnBlack) {
+  for (const TerminalForm& form : terminalForms) {
+    ShownScreen shown(startFor(form));
+    drawStatusScreen(shown.screen, 0);
+    writeFailureReport(shown.screen, notFound);
+    shown.show();
+    EXPECT_EQ(shownText(shown.terminal, 6), "") << form.name;
+    EXPECT_TRUE(shownInColours(shown, 7, 1, notFound, lightGreyOnBlack)) << form.name;
+    EXPECT_EQ(shownText(shown.terminal, 8), "") << form.name;
+    EXPECT_TRUE(shownInColours(shown, 9, 1, keyPrompt, lightGreyOnBlack)) << form.name;
+    EXPECT_EQ(shown.terminal.cell(5, 1).background, expectedBackground(4, form.mode)) << form.name;
+    EXPECT_EQ(shown.screen.model.cursorRow, 10) << form.name;
+    EXPECT_EQ(shown.screen.model.cursorColumn, 1) << form.name;
+    EXPECT_TRUE(terminalShowsModel(shown)) << form.name;
+  }
+}
+
+TEST(ReportTextTest, AfterEchoedLinesWrapsAtTheTerminalsWidth) {
+  for (const TerminalForm& form : terminalForms) {
+    ShownScreen shown(startFor(form));
+    drawStatusScreen(shown.screen, 3);
+    writeFailureReport(shown.screen, illegalCall);
+    shown.show();
+    EXPECT_EQ(shownText(shown.terminal, 8), lineText(3)) << form.name;
+    EXPECT_TRUE(shownInColours(shown, 10, 1, illegalCall.substr(0, 80), lightGreyOnBlack))
+        << form.name;
+    EXPECT_TRUE(shownInColours(shown, 11, 1, illegalCall.substr(80), lightGreyOnBlack))
+        << form.name;
+    EXPECT_EQ(shownText(shown.terminal, 12), "") << form.name;
+    EXPECT_TRUE(shownInColours(shown, 13, 1, keyPrompt, lightGreyOnBlack)) << form.name;
+    EXPECT_TRUE(terminalShowsModel(shown)) << form.name;
+  }
+}
+
+// Each line end on the bottom row scrolls every row, the status rows too;
+// the freed rows are blank in the colours of the cell the cursor stands
+// on, whatever colours the terminal was set to last.
+TEST(ReportTextTest, AtTheBottomRowScrollsTheWholeScreen) {
+  for (const TerminalForm& form : terminalForms) {
+    ShownScreen shown(startFor(form));
+    drawStatusScreen(shown.screen, 19);
+    screen::setColors(shown.screen, 15, 4);
+    screen::moveCursor(shown.screen, 25, 80);
+    screen::printText(shown.screen, "R");
+    screen::setColors(shown.screen, 7, 0);
+    screen::moveCursor(shown.screen, 25, 1);
+    writeFailureReport(shown.screen, notFound);
+    shown.show();
+    // Four scrolls: three line ends, and the one after the key.
+    EXPECT_EQ(shownText(shown.terminal, 1), "") << form.name;
+    EXPECT_EQ(shown.terminal.cell(1, 1).background, expectedBackground(4, form.mode))
+        << "the bar on row 1, " << form.name;
+    EXPECT_EQ(shownText(shown.terminal, 2), lineText(1)) << form.name;
+    EXPECT_EQ(shownText(shown.terminal, 20), lineText(19)) << form.name;
+    EXPECT_EQ(shown.terminal.cell(21, 80).codepoint, U'R') << form.name;
+    EXPECT_EQ(shown.terminal.cell(21, 80).background, expectedBackground(4, form.mode))
+        << form.name;
+    EXPECT_TRUE(shownInColours(shown, 22, 1, notFound, lightGreyOnBlack)) << form.name;
+    EXPECT_EQ(shownText(shown.terminal, 23), "") << form.name;
+    EXPECT_TRUE(shownInColours(shown, 24, 1, keyPrompt, lightGreyOnBlack)) << form.name;
+    EXPECT_EQ(shownText(shown.terminal, 25), "") << form.name;
+    for (const int row : {22, 23, 24, 25}) {
+      EXPECT_EQ(shown.terminal.cell(row, 80).background, expectedBackground(0, form.mode))
+          << "row " << row << ", " << form.name;
+    }
+    EXPECT_EQ(shown.screen.model.cursorRow, 25) << form.name;
+    EXPECT_TRUE(terminalShowsModel(shown)) << form.name;
+  }
+}
+
+// A wrap on the bottom row scrolls like a line end.
+TEST(ReportTextTest, WrapOnTheBottomRowScrollsTheWholeScreen) {
+  for (const TerminalForm& form : terminalForms) {
+    ShownScreen shown(startFor(form));
+    drawStatusScreen(shown.screen, 19);
+    writeFailureReport(shown.screen, illegalCall);
+    shown.show();
+    EXPECT_EQ(shownText(shown.terminal, 1), lineText(1)) << form.name;
+    EXPECT_TRUE(shownInColours(shown, 21, 1, illegalCall.substr(0, 80), lightGreyOnBlack))
+        << form.name;
+    EXPECT_TRUE(shownInColours(shown, 22, 1, illegalCall.substr(80), lightGreyOnBlack))
+        << form.name;
+    EXPECT_TRUE(shownInColours(shown, 24, 1, keyPrompt, lightGreyOnBlack)) << form.name;
+    EXPECT_TRUE(terminalShowsModel(shown)) << form.name;
+  }
+}
+
+TEST(ReportTextTest, OverCellsOfOtherColoursKeepsEachCellsColours) {
+  const struct {
+    const char* name;
+    std::function<void(screen::TextScreen&)> report;
+    std::string_view text;
+    int row;
+    int firstColumn;
+  } cases[] = {
+      {"a failure report from the row above",
+       [](screen::TextScreen& s) {
+         screen::moveCursor(s, 9, 1);
+         writeFailureReport(s, notFound);
+       },
+       notFound, 10, 1},
+      {"a break at the cursor",
+       [](screen::TextScreen& s) {
+         screen::moveCursor(s, 10, 40);
+         writeBreakReport(s);
+       },
+       "*Break*", 10, 40},
+  };
+  for (const auto& c : cases) {
+    for (const TerminalForm& form : terminalForms) {
+      ShownScreen shown(startFor(form));
+      drawStatusScreen(shown.screen, 0);
+      paintStripes(shown.screen, 10);
+      c.report(shown.screen);
+      shown.show();
+      EXPECT_TRUE(shownInColours(shown, c.row, c.firstColumn, c.text, stripeAttribute))
+          << c.name << ", " << form.name;
+      EXPECT_TRUE(shownInColours(shown, c.row + (c.text == notFound ? 2 : 1), 1, keyPrompt,
+                                 lightGreyOnBlack))
+          << c.name << ", " << form.name;
+      EXPECT_TRUE(terminalShowsModel(shown)) << c.name << ", " << form.name;
+    }
+  }
+}
+
+// The layer draws again after a report (a job stop repaints the screen):
+// the terminal shows the report where it stood, in the cells' colours.
+TEST(ReportTextTest, ModelKeepsTheReportForARepaint) {
+  ShownScreen shown(startFor(terminalForms[0]));
+  drawStatusScreen(shown.screen, 0);
+  paintStripes(shown.screen, 7);
+  screen::moveCursor(shown.screen, 6, 1);
+  writeFailureReport(shown.screen, notFound);
+  screen::handBackTerminal(shown.screen.writer, shown.screen.model);
+  shown.show();
+  shown.terminal.feed("\x1b[0m\x1b[2J");
+  screen::resizeTerminal(shown.screen.writer, 25, 80, shown.screen.model.rows);
+  screen::repaintAll(shown.screen.writer, shown.screen.model);
+  shown.show();
+  EXPECT_TRUE(shownInColours(shown, 7, 1, notFound, stripeAttribute));
+  EXPECT_TRUE(shownInColours(shown, 9, 1, keyPrompt, lightGreyOnBlack));
+  EXPECT_TRUE(terminalShowsModel(shown));
+}
+
 TEST(ResetWindowTest, WholeScreenAndCursorHomeWithoutDrawing) {
   ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
   screen::setWindow(shown.screen, 6, 25);

@@ -195,9 +195,30 @@ std::string randomOperation(screen::TextScreen& screen, std::mt19937& random) {
     screen::clear(screen);
     return "clear";
   }
-  if (kind < 96) {
+  if (kind < 93) {
     screen::followReportLineEnd(screen);
     return "followReportLineEnd";
+  }
+  if (kind < 96) {
+    // A report's text: words, line ends, and now and then an odd byte.
+    std::string text;
+    const int length = pick(0, 100);
+    for (int i = 0; i < length; ++i) {
+      const int sort = pick(0, 99);
+      if (sort < 85) {
+        text += static_cast<char>(pick(32, 126));
+      } else if (sort < 93) {
+        text += "\r\n";
+      } else if (sort < 95) {
+        text += '\r';
+      } else if (sort < 97) {
+        text += '\n';
+      } else {
+        text += static_cast<char>(pick(128, 255));
+      }
+    }
+    screen::writeReportText(screen, text);
+    return "writeReportText of " + std::to_string(text.size()) + " bytes";
   }
   // The job stopped and continued: handed back, then repainted.
   screen::handBackTerminal(screen.writer, model);

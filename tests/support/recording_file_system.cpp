@@ -131,6 +131,10 @@ HostResult<HostFileKind> RecordingFileSystem::pathKind(const std::string& path) 
   return real_.pathKind(path);
 }
 
+HostResult<HostFileIdentity> RecordingFileSystem::pathIdentity(const std::string& path) {
+  return real_.pathIdentity(realPath(path));
+}
+
 HostResult<std::vector<std::string>> RecordingFileSystem::listDirectory(const std::string& path) {
   if (const InjectedFault* fault = record({"listDirectory", path, 0, {}})) {
     return {{}, fault->error};

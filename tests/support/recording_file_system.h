@@ -65,6 +65,7 @@ class RecordingFileSystem final : public HostFileSystem {
   HostResult<HostFileKind> handleKind(int handle) override;
   HostResult<HostFileIdentity> handleIdentity(int handle) override;
   HostResult<HostFileKind> pathKind(const std::string& path) override;
+  HostResult<HostFileIdentity> pathIdentity(const std::string& path) override;
   HostResult<std::vector<std::string>> listDirectory(const std::string& path) override;
   HostResult<std::string> currentDirectory() override;
 

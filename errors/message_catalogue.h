@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "runtime/run_error.h"
+#include "errors/run_error.h"
 
 namespace kolvex {
 

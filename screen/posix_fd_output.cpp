@@ -23,4 +23,8 @@ void sendAll(int fd, std::string_view bytes) {
   }
 }
 
+int standardOutputFd() {
+  return STDOUT_FILENO;
+}
+
 }  // namespace kolvex::screen

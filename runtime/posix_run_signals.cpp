@@ -1,8 +1,11 @@
 #include "runtime/run_signals.h"
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 
+#include "runtime/posix_run_signals.h"
+#include "runtime/statement_check.h"
 #include "runtime/terminal_modes.h"
 #include "screen/text_screen.h"
 
@@ -16,16 +19,19 @@ volatile std::sig_atomic_t terminateSignal = 0;
 // Every key going down ends a running pause; the signals stand for keys.
 extern "C" void onInterrupt(int) {
   breakRequested = 1;
+  noteRunEvent();
   screen::interruptPause();
 }
 
 extern "C" void onJobStop(int) {
   jobStopRequested = 1;
+  noteRunEvent();
   screen::interruptPause();
 }
 
 extern "C" void onTerminate(int signalNumber) {
   terminateSignal = signalNumber;
+  noteRunEvent();
   // Output held by the stop key would keep the program from ever reaching
   // the statement check that acts on the request.
   restartHeldOutput();
@@ -97,10 +103,6 @@ void giveBackSignals() {
     ::sigaction(takenSignals[i].number, &previousActions[i], nullptr);
   }
   signalsTaken = false;
-}
-
-bool runEventPending() {
-  return breakRequested != 0 || jobStopRequested != 0 || terminateSignal != 0;
 }
 
 bool takeBreakRequest() {

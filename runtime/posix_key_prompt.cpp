@@ -11,12 +11,9 @@
 #include <ctime>
 #include <string>
 
-#include "runtime/console_output.h"
-#include "runtime/message_catalogue.h"
-#include "runtime/report_state.h"
+#include "runtime/posix_run_signals.h"
 #include "runtime/run_signals.h"
 #include "screen/cursor_answer.h"
-#include "screen/text_screen.h"
 
 namespace kolvex {
 namespace {
@@ -94,6 +91,8 @@ std::string readWaitingBytes() {
   return bytes;
 }
 
+}  // namespace
+
 void waitForOneKey() {
   termios found{};
   const bool haveModes = ::tcgetattr(STDIN_FILENO, &found) == 0;
@@ -120,16 +119,6 @@ void waitForOneKey() {
     }
   }
   if (haveModes) ::tcsetattr(STDIN_FILENO, TCSANOW, &found);
-}
-
-}  // namespace
-
-void promptForKey() {
-  if (reportState().inputRedirected || screen::outputRedirected()) return;
-  reportLineEnd();
-  writeConsoleText(*findMessage(MessageClass::ReportLabel, labels::KeyPrompt));
-  waitForOneKey();
-  reportLineEnd();
 }
 
 }  // namespace kolvex

@@ -106,4 +106,17 @@ std::optional<CursorPosition> queryCursorPosition(int terminalFd,
   return report->position;
 }
 
+bool isTerminal(int fd) {
+  return ::isatty(fd) != 0;
+}
+
+bool isQueryableTerminal(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) == O_RDWR && ::isatty(fd) != 0;
+}
+
+bool standardInputIsTerminal() {
+  return ::isatty(STDIN_FILENO) != 0;
+}
+
 }  // namespace kolvex::screen

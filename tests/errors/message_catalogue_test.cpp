@@ -1,4 +1,4 @@
-#include "runtime/message_catalogue.h"
+#include "errors/message_catalogue.h"
 
 #include <gtest/gtest.h>
 
