@@ -53,6 +53,8 @@ void endProgram() {
   // A terminate request also ends the wait of a prompt already showing.
   if (asksForKeyPrompt(state.pendingReport) && terminateRequest() == 0) promptForKey();
   screen::finish();
+  // Ending by a signal does not wait for anything.
+  if (terminateRequest() == 0) screen::awaitCursorAnswer();
   // From here no signal may cut in between the handlers going and the end.
   blockRunSignals();
   giveBackSignals();

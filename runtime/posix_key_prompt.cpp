@@ -1,6 +1,7 @@
 #include "runtime/key_prompt.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,9 +9,11 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <string>
 
 #include "runtime/posix_run_signals.h"
 #include "runtime/run_signals.h"
+#include "screen/cursor_answer.h"
 
 namespace kolvex {
 namespace {
@@ -74,6 +77,20 @@ WaitResult waitForInput(int fd, long limitMilliseconds) {
   return result;
 }
 
+// What the terminal holds now, without waiting.
+std::string readWaitingBytes() {
+  std::string bytes;
+  int waiting = 0;
+  while (::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) {
+    std::array<char, 64> chunk{};
+    const ssize_t got = ::read(STDIN_FILENO, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 void waitForOneKey() {
@@ -90,13 +107,15 @@ void waitForOneKey() {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &keyModes);
   }
   if (waitForInput(-1, settleMilliseconds) != WaitResult::Terminated) {
-    ::tcflush(STDIN_FILENO, TCIFLUSH);
-    if (waitForInput(STDIN_FILENO, -1) == WaitResult::Ready) {
-      std::array<char, 64> key{};
-      const ssize_t ignored = ::read(STDIN_FILENO, key.data(), key.size());
-      static_cast<void>(ignored);
+    screen::discardTypedKeys(STDIN_FILENO);
+    while (waitForInput(STDIN_FILENO, -1) == WaitResult::Ready) {
+      std::string typed = readWaitingBytes();
       waitForInput(-1, sequenceRestMilliseconds);
-      ::tcflush(STDIN_FILENO, TCIFLUSH);
+      typed += readWaitingBytes();
+      screen::discardTypedKeys(STDIN_FILENO);
+      // A late answer to the cursor query is no key.
+      screen::removeLateCursorAnswer(typed);
+      if (!typed.empty()) break;
     }
   }
   if (haveModes) ::tcsetattr(STDIN_FILENO, TCSANOW, &found);

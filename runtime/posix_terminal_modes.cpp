@@ -6,6 +6,8 @@
 
 #include <csignal>
 
+#include "screen/cursor_answer.h"
+
 namespace kolvex {
 namespace {
 
@@ -59,7 +61,7 @@ void restoreTerminalModes() {
 }
 
 void discardTypedKeys() {
-  if (terminalFd >= 0) ::tcflush(terminalFd, TCIFLUSH);
+  screen::discardTypedKeys(terminalFd);
 }
 
 void restartHeldOutput() {

@@ -47,7 +47,9 @@ void startUp(DriverEntry runDriver) {
   state.inputRedirected = !screen::standardInputIsTerminal();
   // The host has no break checking of its own to switch off.
 
-  takeTerminalModes();
+  // In a pipeline (`kolvex LIST 32 | less`) the terminal belongs to the
+  // others: its settings are never touched, and the pause is its time alone.
+  if (!screen::outputRedirected()) takeTerminalModes();
 
   // No numeric settings to repeat and no stack frame to reserve.
 

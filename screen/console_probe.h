@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "screen/cursor_answer.h"
 #include "screen/terminal_writer.h"
 
 namespace kolvex::screen {
@@ -25,15 +26,12 @@ struct ConsoleFacts {
 // kernel and the environment; nothing is sent to the terminal.
 ConsoleFacts probeConsole();
 
-struct CursorPosition {
-  int row = 1;
-  int column = 1;
-};
-
 // Asks the terminal where its cursor stands and reads the answer, with
-// echo and line editing off only for the moment of the question. No answer
-// within the time gives nothing, and so do keys already typed: reading the
-// answer would take them from the user.
+// echo and line editing off only for the moment of the question. Keys
+// typed meanwhile are put back behind it. No answer within the time gives
+// nothing, and the answer is then expected late (cursor_answer.h); keys
+// already typed give nothing without asking: reading the answer would take
+// them from the user.
 std::optional<CursorPosition> queryCursorPosition(int terminalFd,
                                                   std::chrono::milliseconds timeout);
 

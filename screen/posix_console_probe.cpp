@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "screen/fd_output.h"
+#include "screen/typed_keys.h"
 
 namespace kolvex::screen {
 namespace {
@@ -23,28 +24,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 std::string_view environmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string_view(value) : std::string_view();
-}
-
-// "ESC [ row ; column R" anywhere in what came back.
-std::optional<CursorPosition> parseCursorReport(std::string_view reply) {
-  const auto start = reply.rfind("\x1b[");
-  if (start == std::string_view::npos) return std::nullopt;
-  CursorPosition position{0, 0};
-  int* field = &position.row;
-  for (std::size_t i = start + 2; i < reply.size(); ++i) {
-    const char c = reply[i];
-    if (c >= '0' && c <= '9') {
-      *field = *field * 10 + (c - '0');
-      if (*field > 100000) return std::nullopt;
-    } else if (c == ';' && field == &position.row) {
-      field = &position.column;
-    } else if (c == 'R' && field == &position.column && position.row > 0 && position.column > 0) {
-      return position;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -95,10 +74,11 @@ std::optional<CursorPosition> queryCursorPosition(int terminalFd,
   if (::tcsetattr(terminalFd, TCSANOW, &asking) != 0) return std::nullopt;
 
   sendAll(terminalFd, "\x1b[6n");
+  const auto askedAt = std::chrono::steady_clock::now();
+  const auto deadline = askedAt + timeout;
   std::string reply;
-  std::optional<CursorPosition> position;
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!position && reply.size() < 64) {
+  std::optional<FoundCursorReport> report;
+  while (!report && reply.size() < 64) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
@@ -112,13 +92,18 @@ std::optional<CursorPosition> queryCursorPosition(int terminalFd,
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     reply += byte;
-    if (byte == 'R') {
-      position = parseCursorReport(reply);
-      break;
-    }
+    if (byte == 'R') report = findCursorReport(reply);
   }
+  if (report) {
+    reply.erase(report->start, report->length);
+  } else {
+    expectLateCursorAnswer(terminalFd, askedAt);
+  }
+  // What came before the answer, or instead of it, was typed by the user.
+  putKeysBack(terminalFd, reply);
   ::tcsetattr(terminalFd, TCSANOW, &found);
-  return position;
+  if (!report) return std::nullopt;
+  return report->position;
 }
 
 bool isTerminal(int fd) {

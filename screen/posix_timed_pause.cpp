@@ -4,11 +4,16 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <string>
+#include <string_view>
 
 #include "screen/console_probe.h"
+#include "screen/cursor_answer.h"
+#include "screen/typed_keys.h"
 
 namespace kolvex::screen {
 namespace {
@@ -16,6 +21,8 @@ namespace {
 // With keys already waiting, the terminal reads as ready all the time, so
 // the count is looked at this often instead.
 constexpr auto typedAheadCheck = std::chrono::milliseconds(10);
+// The other bytes of a key's escape sequence follow the first within this.
+constexpr auto keySequenceRest = std::chrono::milliseconds(50);
 
 int wakeRead = -1;
 int wakeWrite = -1;
@@ -32,6 +39,25 @@ timespec toTimespec(std::chrono::nanoseconds span) {
   result.tv_sec = static_cast<time_t>(span.count() / 1000000000);
   result.tv_nsec = static_cast<long>(span.count() % 1000000000);
   return result;
+}
+
+// A key has ended the pause. An escape sequence (Esc, an arrow, a function
+// key) is taken away whole, since what a shell makes of it garbles its next
+// line; any other key stays queued where it was. A late answer to the
+// cursor query is no key: true when nothing else came, and the pause goes
+// on. Keys that cannot be put back are not read at all.
+bool onlyAnswerCame(int keyboardFd, int& typedBefore) {
+  if (!canPutKeysBack()) return false;
+  std::string keys = takeTypedKeys(keyboardFd, keySequenceRest);
+  removeLateCursorAnswer(keys);
+  const std::size_t before =
+      std::min(static_cast<std::size_t>(std::max(typedBefore, 0)), keys.size());
+  const std::size_t sequence = escapeKeyLength(std::string_view(keys).substr(before));
+  keys.erase(before, sequence);
+  putKeysBack(keyboardFd, keys);
+  if (keys.size() > before || sequence > 0) return false;
+  typedBefore = static_cast<int>(keys.size());
+  return true;
 }
 
 }  // namespace
@@ -87,13 +113,19 @@ void waitTicksOrKey(std::int64_t ticks, int keyboardFd) {
     if (wakeIndex >= 0 && (watched[wakeIndex].revents & POLLIN) != 0) break;
     if (keyboardIndex >= 0) {
       const short events = watched[keyboardIndex].revents;
-      if ((events & POLLIN) != 0) break;
+      if ((events & POLLIN) != 0) {
+        if (!onlyAnswerCame(keyboardFd, typedBefore)) break;
+        continue;
+      }
       if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         keyboardFd = -1;  // the terminal is gone: the time alone ends the pause
       }
     } else if (keyboardFd >= 0) {
       const int typedNow = pendingInputBytes(keyboardFd);
-      if (typedNow > typedBefore) break;
+      if (typedNow > typedBefore) {
+        if (!onlyAnswerCame(keyboardFd, typedBefore)) break;
+        continue;
+      }
       // Someone else read keys meanwhile; count on from what is left.
       typedBefore = typedNow;
     }

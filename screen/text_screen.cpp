@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "screen/console_probe.h"
+#include "screen/cursor_answer.h"
 #include "screen/fd_output.h"
 #include "screen/screen_operations.h"
 #include "screen/timed_pause.h"
@@ -14,11 +15,24 @@
 namespace kolvex::screen {
 namespace {
 
-constexpr auto cursorAnswerTime = std::chrono::milliseconds(100);
+// A terminal on this machine answers within 5 ms even under load, a remote
+// one after a round trip of its link: 500 ms covers all but satellite
+// links. Only the usage text waits for it; a run clears the screen first.
+constexpr auto cursorAnswerTime = std::chrono::milliseconds(500);
+// A late answer is waited for this long after the query before the end, so
+// that the shell does not get it; a run with its closing pause is over
+// later than that anyway.
+constexpr auto lateCursorAnswerTime = std::chrono::milliseconds(3000);
 
 struct Console {
   // Until start, the plain form on standard output.
   TextScreen screen = makePlainScreen(standardOutputFd(), -1);
+  // The screen as it starts when the cursor's place is asked for; the
+  // terminal is asked only at the first change that depends on it, so a run
+  // that clears the screen first never asks.
+  TerminalStart terminal;
+  int queryFd = -1;
+  bool cursorToAsk = false;
   int keyboardFd = -1;
   bool started = false;
   bool redirected = false;
@@ -33,12 +47,28 @@ TextScreen& theScreen() {
   return console().screen;
 }
 
+// Before the first change of the screen other than a clear.
+void learnCursor() {
+  Console& state = console();
+  if (!state.cursorToAsk) return;
+  state.cursorToAsk = false;
+  if (state.screen.screenTaken) return;
+  const std::optional<CursorPosition> cursor = queryCursorPosition(state.queryFd, cursorAnswerTime);
+  if (!cursor) return;
+  TerminalStart terminal = state.terminal;
+  terminal.cursorRow = cursor->row;
+  terminal.cursorColumn = cursor->column;
+  state.screen = makeTerminalScreen(terminal);
+}
+
 }  // namespace
 
 void start() {
   Console& state = console();
   const ConsoleFacts facts = probeConsole();
-  state.keyboardFd = facts.keyboardFd;
+  // Keys may end the pause only while the terminal is this program's: in a
+  // pipeline it belongs to the others.
+  state.keyboardFd = facts.outputIsTerminal ? facts.keyboardFd : -1;
   state.redirected = !facts.outputIsTerminal;
   state.started = true;
   prepareInterruption();
@@ -48,44 +78,48 @@ void start() {
                                    facts.outputIsTerminal);
     return;
   }
-  int queryFd = facts.keyboardFd;
-  if (queryFd < 0 && isQueryableTerminal(standardOutputFd())) queryFd = standardOutputFd();
-  const std::optional<CursorPosition> cursor = queryCursorPosition(queryFd, cursorAnswerTime);
-  TerminalStart terminal;
+  state.queryFd = facts.keyboardFd;
+  if (state.queryFd < 0 && isQueryableTerminal(standardOutputFd())) {
+    state.queryFd = standardOutputFd();
+  }
+  state.cursorToAsk = true;
+  TerminalStart& terminal = state.terminal;
   terminal.outputFd = standardOutputFd();
   terminal.terminalRows = facts.rows;
   terminal.terminalColumns = facts.columns;
-  if (cursor) {
-    terminal.cursorRow = cursor->row;
-    terminal.cursorColumn = cursor->column;
-  }
   terminal.colorMode = facts.colorMode;
   terminal.backgroundErase = facts.backgroundErase;
   state.screen = makeTerminalScreen(terminal);
 }
 
 void clear() {
+  // A clear at the start leaves the same screen wherever the cursor stood.
+  console().cursorToAsk = false;
   clear(theScreen());
   settleOutput(theScreen());
 }
 
 void setColors(std::optional<std::int16_t> foreground, std::optional<std::int16_t> background,
                std::optional<std::int16_t> border) {
+  learnCursor();
   setColors(theScreen(), foreground, background, border);
   settleOutput(theScreen());
 }
 
 void printText(std::string_view text) {
+  learnCursor();
   printText(theScreen(), text);
   settleOutput(theScreen());
 }
 
 void endLine() {
+  learnCursor();
   endLine(theScreen());
   settleOutput(theScreen());
 }
 
 void printLine(std::string_view text) {
+  learnCursor();
   TextScreen& screen = theScreen();
   printText(screen, text);
   endLine(screen);
@@ -93,16 +127,19 @@ void printLine(std::string_view text) {
 }
 
 void setWindow(std::int16_t top, std::int16_t bottom) {
+  learnCursor();
   setWindow(theScreen(), top, bottom);
   settleOutput(theScreen());
 }
 
 void resetWindow() {
+  learnCursor();
   resetWindow(theScreen());
   settleOutput(theScreen());
 }
 
 void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column) {
+  learnCursor();
   moveCursor(theScreen(), row, column);
   settleOutput(theScreen());
 }
@@ -117,6 +154,10 @@ void finish() {
   if (!screen.screenTaken) return;
   if (!screen.plainForm) handBackTerminal(screen.writer, screen.model);
   sendHeld(screen);
+}
+
+void awaitCursorAnswer() {
+  awaitLateCursorAnswer(lateCursorAnswerTime);
 }
 
 std::string numberText(std::int16_t value) {

@@ -21,6 +21,10 @@ void resetWindow();
 void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column);
 void pause(std::int32_t seconds);
 void finish();
+// At the end, while the run's terminal settings still hold: an answer to
+// the cursor question that has not come yet is waited for a bounded time
+// and taken out of the terminal's input, so that the shell never gets it.
+void awaitCursorAnswer();
 std::string numberText(std::int16_t value);
 
 // Sends whatever output the layer still holds, so that a failure report

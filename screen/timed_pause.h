@@ -19,8 +19,10 @@ std::chrono::nanoseconds tickSpan(std::int64_t ticks);
 void prepareInterruption();
 
 // Waits the ticks (0: without limit). A key typed on the keyboard
-// descriptor during the wait ends it and stays there for the next reader;
-// keys typed before it began do not end it. Below 0: no keyboard.
+// descriptor during the wait ends it and stays there for the next reader,
+// except a key that comes as an escape sequence, which is taken away whole;
+// keys typed before it began do not end it, nor does a late answer to the
+// cursor query. Below 0: no keyboard.
 void waitTicksOrKey(std::int64_t ticks, int keyboardFd);
 
 // Async-signal-safe; does nothing while no pause runs.

@@ -376,25 +376,46 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
     });
 
-TEST_F(RunScreen, KeyThatEndsThePauseStaysForTheShell) {
+struct PauseKey {
+  const char* name;
+  const char* bytes;
+  const char* leftForShell;
+};
+
+class KeyEndingThePause : public RunScreen, public ::testing::WithParamInterface<PauseKey> {};
+
+// A character key stays for the shell; a key that comes as an escape
+// sequence is taken away whole, since half of one garbles the next command
+// line. The shell shows an escape byte it got as "~".
+TEST_P(KeyEndingThePause, LeavesOnlyACharacterKeyForTheShell) {
   writeFileBytes(directory_ / "FILES.BBS", listOf(2));
   PtyTerminal terminal(25, 80);
   PtyProgram program;
   program.argv = {"/bin/sh", "-c",
-                  binary() + " FILES.BBS 32; read -r key; echo \"shell got <$key>\""};
+                  binary() +
+                      " FILES.BBS 32; read -r key; printf 'shell got <%s>\\n' \"$key\" |"
+                      " tr '\\033' '~'"};
   program.environment = {"TERM=xterm-256color"};
   program.workingDirectory = directory_.string();
   terminal.start(program);
   ASSERT_TRUE(terminal.waitForText(7, hopeLine)) << terminal.screenText();
   terminal.pumpUntil([] { return false; }, 300ms);
-  terminal.sendKeys("x");
-  ASSERT_TRUE(terminal.pumpUntil([&] { return terminal.cursorVisible(); }, 3s));
+  terminal.sendKeys(GetParam().bytes);
+  ASSERT_TRUE(terminal.pumpUntil([&] { return terminal.cursorVisible(); }, 3s))
+      << "the key did not end the pause";
   terminal.pumpUntil([] { return false; }, 200ms);
   terminal.sendKeys("\r");
   ASSERT_TRUE(terminal.waitForExit().has_value());
-  EXPECT_NE(terminal.screenText().find("shell got <x>"), std::string::npos)
+  EXPECT_NE(terminal.screenText().find(std::string("shell got <") + GetParam().leftForShell + ">"),
+            std::string::npos)
       << terminal.screenText();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyEndingThePause,
+    ::testing::Values(PauseKey{"Letter", "x", "x"}, PauseKey{"Escape", "\x1b", ""},
+                      PauseKey{"UpArrow", "\x1b[A", ""}, PauseKey{"FunctionKey", "\x1b[15~", ""}),
+    [](const ::testing::TestParamInfo<PauseKey>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace kolvex::testing

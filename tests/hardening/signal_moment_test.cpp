@@ -190,17 +190,15 @@ class SignalAtStart : public ::testing::TestWithParam<SignalCase> {
   fs::path directory_;
 };
 
-// At start the program asks the terminal where the cursor is and changes
-// the terminal's settings to read the answer. A terminal that never
-// answers keeps it waiting there, which is when the signal comes.
+// Before the usage text the program asks the terminal where the cursor is
+// and changes the terminal's settings to read the answer. A terminal that
+// never answers keeps it waiting there, which is when the signal comes.
 TEST_P(SignalAtStart, WhileTheCursorIsAskedForLeavesTheSettings) {
   const SignalCase& signal = GetParam();
-  putFileBytes(directory_ / "SMALL.BBS", "    one line\r\n");
   PtyTerminal terminal(screenRows, screenColumns,
                        {.answersQueries = false, .keepsReceivedBytes = true});
   terminal.start(PtyProgram{
-      {"/bin/sh", "-c",
-       "ulimit -c 0; ulimit -f 204800; stty -g >BEFORE.TXT; exec \"$KOLVEX\" SMALL.BBS 32"},
+      {"/bin/sh", "-c", "ulimit -c 0; ulimit -f 204800; stty -g >BEFORE.TXT; exec \"$KOLVEX\""},
       {"KOLVEX=" + kolvexBinary(), "TERM=xterm-256color", "COLORTERM", "NO87"},
       directory_.string()});
   const pid_t kolvex = terminal.childPid();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -280,10 +281,25 @@ void PtyTerminal::reapChild() {
   exit_ = result;
 }
 
+void PtyTerminal::sendDueAnswers() {
+  const auto now = std::chrono::steady_clock::now();
+  while (!delayedAnswers_.empty() && delayedAnswers_.front().due <= now) {
+    if (!masterClosed_) writeAll(masterFd_, delayedAnswers_.front().bytes);
+    delayedAnswers_.erase(delayedAnswers_.begin());
+  }
+}
+
 bool PtyTerminal::drainOnce(std::chrono::milliseconds wait) {
   if (masterFd_ < 0 || masterClosed_) return false;
+  sendDueAnswers();
+  if (!delayedAnswers_.empty()) {
+    const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
+        delayedAnswers_.front().due - std::chrono::steady_clock::now());
+    wait = std::clamp(untilDue + std::chrono::milliseconds(1), std::chrono::milliseconds(0), wait);
+  }
   pollfd readable{masterFd_, POLLIN, 0};
   const int ready = ::poll(&readable, 1, static_cast<int>(wait.count()));
+  sendDueAnswers();
   if (ready <= 0) return false;
   char buffer[65536];
   const ssize_t got = ::read(masterFd_, buffer, sizeof buffer);
@@ -292,7 +308,14 @@ bool PtyTerminal::drainOnce(std::chrono::milliseconds wait) {
     if (options_.keepsReceivedBytes) received_ += bytes;
     terminal_.feed(bytes);
     const std::string replies = terminal_.takeReplies();
-    if (options_.answersQueries && !replies.empty()) writeAll(masterFd_, replies);
+    if (options_.answersQueries && !replies.empty()) {
+      if (options_.answerDelay.count() > 0) {
+        delayedAnswers_.push_back(
+            {std::chrono::steady_clock::now() + options_.answerDelay, replies});
+      } else {
+        writeAll(masterFd_, replies);
+      }
+    }
     return true;
   }
   if (got == 0 || (errno != EAGAIN && errno != EINTR)) masterClosed_ = true;  // EIO: slave gone

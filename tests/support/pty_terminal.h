@@ -97,6 +97,9 @@ struct PtyProgram {
 struct PtyTerminalOptions {
   // A terminal that answers no queries (cursor-position reports) at all.
   bool answersQueries = true;
+  // Answers reach the program this much after the query, as over a slow
+  // link; meanwhile the terminal goes on showing output and taking keys.
+  std::chrono::milliseconds answerDelay{0};
   // Keeps every byte the program sent, for checks of the raw stream.
   bool keepsReceivedBytes = false;
 };
@@ -150,10 +153,17 @@ class PtyTerminal {
   // One round of reading; false once the master has nothing more to give.
   bool drainOnce(std::chrono::milliseconds wait);
   void reapChild();
+  // Sends the delayed answers whose time has come.
+  void sendDueAnswers();
 
   VirtualTerminal terminal_;
   PtyTerminalOptions options_;
   std::string received_;
+  struct DelayedAnswer {
+    std::chrono::steady_clock::time_point due;
+    std::string bytes;
+  };
+  std::vector<DelayedAnswer> delayedAnswers_;
   int masterFd_ = -1;
   pid_t child_ = -1;
   std::optional<ExitResult> exit_;
