@@ -26,14 +26,14 @@
 
 namespace kolvex {
 
-inline constexpr char currentDrive = 'C';
+char currentDrive();
 
 bool driveExists(char driveLetter);
 
-// The current directory below the root, components separated by "\", empty
-// at the root. Raises 68 when the working directory is unknown or one of
+// The drive's current directory below its root, components separated by
+// "\", empty at the root. Raises 68 when the directory is unknown or one of
 // its components has no 8.3 form.
-std::string dosCurrentDirectory();
+std::string dosCurrentDirectory(char driveLetter);
 
 struct HostLookup {
   // The host path found; when the last component is missing, the path a
@@ -45,7 +45,7 @@ struct HostLookup {
   int error = 0;
 };
 
-// normalisedName as normaliseFileName gives it, drive C:. A name ending in
+// normalisedName as normaliseFileName gives it, on a drive that exists. A name ending in
 // a separator denotes the directory itself.
 HostLookup findHostPath(std::string_view normalisedName);
 
