@@ -76,14 +76,14 @@ class HostFileSystem {
   }
 };
 
-// The file system the layer uses now; the POSIX one unless replaced.
+// The file system the layer uses now; the platform's own unless replaced.
 HostFileSystem& hostFileSystem();
 
 // Puts replacement in use and gives back the one it replaces. The caller
 // keeps ownership and must restore the previous one before replacement dies.
 HostFileSystem& useHostFileSystem(HostFileSystem& replacement);
 
-HostFileSystem& posixFileSystem();
+HostFileSystem& platformFileSystem();
 
 // The host's handles of standard input and output, which KYBD:, SCRN: and
 // CONS: borrow.

@@ -5,7 +5,7 @@
 namespace kolvex::testing {
 
 RecordingFileSystem::RecordingFileSystem()
-    : previous_(useHostFileSystem(*this)), real_(posixFileSystem()) {}
+    : previous_(useHostFileSystem(*this)), real_(platformFileSystem()) {}
 
 RecordingFileSystem::~RecordingFileSystem() {
   useHostFileSystem(previous_);
