@@ -150,4 +150,24 @@ HostResult<std::string> RecordingFileSystem::currentDirectory() {
   return real_.currentDirectory();
 }
 
+// A working directory given by the test is a path of a host with no drive
+// letters, whatever the host the tests run on.
+char RecordingFileSystem::currentDrive() {
+  return workingDirectory ? HostFileSystem::currentDrive() : real_.currentDrive();
+}
+
+bool RecordingFileSystem::driveExists(char driveLetter) {
+  return workingDirectory ? HostFileSystem::driveExists(driveLetter)
+                          : real_.driveExists(driveLetter);
+}
+
+std::string RecordingFileSystem::driveRoot(char driveLetter) {
+  return workingDirectory ? HostFileSystem::driveRoot(driveLetter) : real_.driveRoot(driveLetter);
+}
+
+HostResult<std::string> RecordingFileSystem::driveCurrentDirectory(char driveLetter) {
+  if (driveLetter == currentDrive()) return currentDirectory();
+  return real_.driveCurrentDirectory(driveLetter);
+}
+
 }  // namespace kolvex::testing
