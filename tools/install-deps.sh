@@ -4,6 +4,9 @@ set -eu
 
 packages="cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev mawk tmux"
 [ "${KOLVEX_WITH_FUZZ:-0}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
+# The Windows build and its tests: mingw-w64 with POSIX threads, Wine to
+# run them, groff for the manual as text.
+packages="$packages g++-mingw-w64-x86-64-posix wine64 groff-base"
 
 missing=""
 for package in $packages; do

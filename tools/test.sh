@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds and runs every test: the suite, the Debian package on a scratch
-# root, the whole suite again under AddressSanitizer and
+# root, the Windows build under Wine, the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and every fuzz target for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
@@ -17,6 +17,10 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 sh tools/package-check.sh build/release
+
+# --- Windows stage: kolvex.exe cross-built with mingw-w64, tested under Wine.
+sh tools/windows-check.sh
+# --- end of the Windows stage.
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOLVEX_SANITIZE=ON -DKOLVEX_BENCH=OFF
 cmake --build build/sanitize
