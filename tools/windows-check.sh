@@ -37,6 +37,9 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs"
 KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
   "$root/build/release/tests/e2e/kolvex_e2e_tests" \
   --gtest_filter='-RunScreen.*:TrimmingRun.ResultThatIsASymbolicLinkIsRefused' </dev/null
+# Ctrl+C on the pseudo-terminal Wine's console reads, and the status after it.
+KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
+  "$root/build/release/tests/wine/kolvex_wine_tests" </dev/null
 
 # The ZIP holds the program, the README and the manual, and the program
 # needs no DLL beyond Windows' own.
