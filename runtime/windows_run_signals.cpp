@@ -19,9 +19,9 @@ namespace {
 // counterpart of the interrupt signal.
 constexpr UINT controlCExit = 0xC000013AU;
 
-// Windows ends the process this long after a close, log-off or shut-down
-// event at the latest, whatever the handler does; the end comes well
-// before.
+// Longer than Windows waits after a close, log-off or shut-down event
+// before it ends the process itself (a few seconds); the run's own end
+// comes first.
 constexpr DWORD closingWaitMilliseconds = 10000;
 
 std::atomic<bool> breakRequested{false};
