@@ -1,4 +1,8 @@
 # Installation layout and the Debian package.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
+  return()
+endif()
 include(GNUInstallDirs)
 
 find_program(KOLVEX_GZIP gzip REQUIRED)

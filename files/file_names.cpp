@@ -106,7 +106,7 @@ NormalisedName normaliseFileName(std::string_view name) {
   if (const auto device = deviceNameOf(name)) return {device, {}};
 
   std::string_view rest = name;
-  char drive = currentDrive;
+  char drive = currentDrive();
   if (name.size() >= 2 && name[1] == ':') {
     drive = upperCase(name[0]);
     rest.remove_prefix(2);
@@ -116,7 +116,7 @@ NormalisedName normaliseFileName(std::string_view name) {
   std::string result{drive, ':'};
   if (rest.empty() || !isSeparator(rest.front())) {
     result += '\\';
-    result += dosCurrentDirectory();
+    result += dosCurrentDirectory(drive);
     if (result.back() != '\\') result += '\\';
   } else {
     result += rest.front();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "errors/run_error.h"
+#include "files/host_error_numbers.h"
 
 namespace kolvex {
 namespace {
@@ -23,9 +24,9 @@ std::optional<std::uint8_t> deviceLevelFailure(int hostError, Channel channel) {
     case ENXIO:
     case ENODEV:
       return errors::DeviceUnavailable;
-    case ENOMEDIUM:
+    case host_errno::noMedium:
       return errors::DiskNotReady;
-    case EMEDIUMTYPE:
+    case host_errno::wrongMedium:
       return errors::DiskMediaError;
     case ETIMEDOUT:
       return channel == Channel::CharacterDevice ? errors::DeviceTimeout : errors::DiskNotReady;
@@ -62,7 +63,7 @@ Refusal refusalOf(int hostError) {
     case EISDIR:  // a directory opened as a file is refused as access denied
       return Refusal::AccessDenied;
     case ENOSPC:  // no room for one more directory entry
-    case EDQUOT:
+    case host_errno::quotaExceeded:
       return Refusal::FullDirectory;
     default:
       return Refusal::Other;
@@ -95,7 +96,8 @@ std::uint8_t openingRefusal(HostStep step, LineFileMode mode, int hostError) {
 }
 
 bool isDiskFull(int hostError) {
-  return hostError == 0 || hostError == ENOSPC || hostError == EDQUOT || hostError == EFBIG;
+  return hostError == 0 || hostError == ENOSPC || hostError == host_errno::quotaExceeded ||
+         hostError == EFBIG;
 }
 
 }  // namespace

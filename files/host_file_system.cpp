@@ -8,7 +8,7 @@ HostFileSystem* fileSystemInUse = nullptr;
 }  // namespace
 
 HostFileSystem& hostFileSystem() {
-  if (fileSystemInUse == nullptr) fileSystemInUse = &posixFileSystem();
+  if (fileSystemInUse == nullptr) fileSystemInUse = &platformFileSystem();
   return *fileSystemInUse;
 }
 

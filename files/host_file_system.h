@@ -63,9 +63,20 @@ class HostFileSystem {
   // Entry names without "." and "..", in the host's order.
   virtual HostResult<std::vector<std::string>> listDirectory(const std::string& path) = 0;
   virtual HostResult<std::string> currentDirectory() = 0;
+
+  // The drives. A host without drive letters has one, C:, whose root is
+  // "/" and whose current directory is the working directory; a host with
+  // drive letters gives its own, each drive with the current directory the
+  // host keeps for it, in host paths separated by "/".
+  virtual char currentDrive() { return 'C'; }
+  virtual bool driveExists(char driveLetter) { return driveLetter == 'C'; }
+  virtual std::string driveRoot(char /*driveLetter*/) { return "/"; }
+  virtual HostResult<std::string> driveCurrentDirectory(char /*driveLetter*/) {
+    return currentDirectory();
+  }
 };
 
-// The file system the layer uses now; the POSIX one unless replaced.
+// The file system the layer uses now; the platform's own unless replaced.
 HostFileSystem& hostFileSystem();
 
 // Puts replacement in use and gives back the one it replaces; what was
@@ -73,7 +84,7 @@ HostFileSystem& hostFileSystem();
 // keeps ownership and must restore the previous one before replacement dies.
 HostFileSystem& useHostFileSystem(HostFileSystem& replacement);
 
-HostFileSystem& posixFileSystem();
+HostFileSystem& platformFileSystem();
 
 // The host's handles of standard input and output, which KYBD:, SCRN: and
 // CONS: borrow.

@@ -51,13 +51,14 @@ std::optional<std::string> dosNameOfStep(const std::string& parent, std::string_
   return assignDosNames({std::string(hostName)}).front();
 }
 
-WorkingDirectory workingDirectory() {
+WorkingDirectory workingDirectory(char driveLetter) {
   WorkingDirectory result;
-  const auto working = hostFileSystem().currentDirectory();
+  HostFileSystem& host = hostFileSystem();
+  const auto working = host.driveCurrentDirectory(driveLetter);
   result.error = working.error;
-  if (working.error != 0 || working.value.empty() || working.value.front() != '/') return result;
-  std::string parent = "/";
-  std::string_view rest = std::string_view(working.value).substr(1);
+  std::string parent = host.driveRoot(driveLetter);
+  if (working.error != 0 || !working.value.starts_with(parent)) return result;
+  std::string_view rest = std::string_view(working.value).substr(parent.size());
   while (!rest.empty()) {
     const std::size_t slashAt = rest.find('/');
     const std::string_view hostName = rest.substr(0, slashAt);
@@ -90,12 +91,16 @@ EntrySearch findEntry(const std::string& directory, std::string_view component,
 
 }  // namespace
 
-bool driveExists(char driveLetter) {
-  return driveLetter == currentDrive;
+char currentDrive() {
+  return hostFileSystem().currentDrive();
 }
 
-std::string dosCurrentDirectory() {
-  const WorkingDirectory working = workingDirectory();
+bool driveExists(char driveLetter) {
+  return hostFileSystem().driveExists(driveLetter);
+}
+
+std::string dosCurrentDirectory(char driveLetter) {
+  const WorkingDirectory working = workingDirectory(driveLetter);
   if (!working.known) unknownCurrentDirectory(working.error);
   std::string result;
   for (const WorkingDirectoryStep& step : working.steps) {
@@ -107,9 +112,10 @@ std::string dosCurrentDirectory() {
 
 HostLookup findHostPath(std::string_view normalisedName) {
   // Past the drive and the root separator.
+  const char driveLetter = normalisedName.front();
   std::string_view rest = normalisedName.substr(3);
-  std::string directory = "/";
-  const std::vector<WorkingDirectoryStep> working = workingDirectory().steps;
+  std::string directory = hostFileSystem().driveRoot(driveLetter);
+  const std::vector<WorkingDirectoryStep> working = workingDirectory(driveLetter).steps;
   for (;;) {
     const std::size_t separatorAt = rest.find_first_of("\\/");
     const std::string_view component = rest.substr(0, separatorAt);

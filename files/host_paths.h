@@ -25,13 +25,13 @@
 
 namespace kolvex {
 
-inline constexpr char currentDrive = 'C';
+char currentDrive();
 
 bool driveExists(char driveLetter);
 
-// The current directory below the root, components separated by "\", empty
-// at the root. Raises 68 when the host cannot tell the working directory.
-std::string dosCurrentDirectory();
+// The drive's current directory below its root, components separated by
+// "\", empty at the root. Raises 68 when the host cannot tell it.
+std::string dosCurrentDirectory(char driveLetter);
 
 struct HostLookup {
   // The host path found; when the last component is missing, the path a
@@ -43,7 +43,7 @@ struct HostLookup {
   int error = 0;
 };
 
-// normalisedName as normaliseFileName gives it, drive C:. A name ending in
+// normalisedName as normaliseFileName gives it, on a drive that exists. A name ending in
 // a separator denotes the directory itself.
 HostLookup findHostPath(std::string_view normalisedName);
 

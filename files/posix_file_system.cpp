@@ -146,7 +146,7 @@ class PosixFileSystem final : public HostFileSystem {
 
 }  // namespace
 
-HostFileSystem& posixFileSystem() {
+HostFileSystem& platformFileSystem() {
   static PosixFileSystem fileSystem;
   return fileSystem;
 }

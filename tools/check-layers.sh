@@ -1,7 +1,7 @@
 #!/bin/sh
 # Fails when a folder of the program includes a header of a folder that is
 # not below it (see the README's layout), or when a file that is not named
-# for its platform (posix_*) includes a header of the host's own.
+# for its platform (posix_*, windows_*) includes a header of the host's own.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -38,10 +38,10 @@ for folder in $folders; do
         fi
       done
     case "$(basename "$file")" in
-      posix_*) ;;
+      posix_* | windows_*) ;;
       *)
         if grep -En "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($host_headers)>" "$file" >/dev/null; then
-          echo "$file: includes a host header outside a posix_* file" >>"$faults"
+          echo "$file: includes a host header outside a posix_* or windows_* file" >>"$faults"
         fi
         ;;
     esac
@@ -52,4 +52,4 @@ if [ -s "$faults" ]; then
   cat "$faults" >&2
   exit 1
 fi
-echo "layers: every include points down, host headers only in posix_* files"
+echo "layers: every include points down, host headers only in posix_* and windows_* files"

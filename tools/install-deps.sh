@@ -15,6 +15,9 @@ if [ "${KOLVEX_WITH_ARM:-0}" = 1 ]; then
     done
   done
 fi
+# The Windows build and its tests: mingw-w64 with POSIX threads, Wine to
+# run them, groff for the manual as text.
+packages="$packages g++-mingw-w64-x86-64-posix wine64 groff-base"
 
 missing=""
 for package in $packages; do

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds and runs every test: the suite, the Debian package on a scratch
-# root, the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the arm64 and armhf builds under qemu with
-# their packages, and every fuzz target for a bounded time.
+# root, the Windows build under Wine, the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the arm64 and armhf builds
+# under qemu with their packages, and every fuzz target for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
 KOLVEX_WITH_FUZZ=1 KOLVEX_WITH_ARM=1 sh tools/install-deps.sh
@@ -18,6 +18,10 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 sh tools/package-check.sh build/release
+
+# --- Windows stage: kolvex.exe cross-built with mingw-w64, tested under Wine.
+sh tools/windows-check.sh
+# --- end of the Windows stage.
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOLVEX_SANITIZE=ON -DKOLVEX_BENCH=OFF
 cmake --build build/sanitize

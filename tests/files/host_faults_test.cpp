@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "errors/run_error.h"
+#include "files/host_error_numbers.h"
 #include "files/line_files.h"
 #include "line_file_fixture.h"
 
@@ -107,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                   errors::OutOfMemory},
         FaultCase{"reading, no such device", Step::OpenReading, failing("openForReading", ENXIO),
                   errors::DeviceUnavailable},
-        FaultCase{"reading, no medium", Step::OpenReading, failing("openForReading", ENOMEDIUM),
-                  errors::DiskNotReady},
+        FaultCase{"reading, no medium", Step::OpenReading,
+                  failing("openForReading", host_errno::noMedium), errors::DiskNotReady},
         FaultCase{"reading, any other refusal", Step::OpenReading, failing("openForReading", ELOOP),
                   errors::FileNotFound},
         FaultCase{"reading, directory not searchable", Step::OpenReading,
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"create, directory full", Step::OpenMissingForWriting,
                   failing("createFile", ENOSPC), errors::TooManyFiles},
         FaultCase{"create, quota reached", Step::OpenMissingForWriting,
-                  failing("createFile", EDQUOT), errors::TooManyFiles},
+                  failing("createFile", host_errno::quotaExceeded), errors::TooManyFiles},
         FaultCase{"create, file not found", Step::OpenMissingForWriting,
                   failing("createFile", ENOENT), errors::FileNotFound},
         FaultCase{"create, path not found", Step::OpenMissingForWriting,
@@ -165,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                   errors::DiskFull, false, std::string(100, 'W')},
         FaultCase{"write-out, short write", Step::WriteOut, failing("writeBytes", 0, 300),
                   errors::DiskFull, false, std::string(300, 'W')},
-        FaultCase{"write-out, quota reached", Step::WriteOut, failing("writeBytes", EDQUOT),
-                  errors::DiskFull, false, ""},
+        FaultCase{"write-out, quota reached", Step::WriteOut,
+                  failing("writeBytes", host_errno::quotaExceeded), errors::DiskFull, false, ""},
         FaultCase{"write-out, file too large", Step::WriteOut, failing("writeBytes", EFBIG, 512),
                   errors::DiskFull, false, std::string(512, 'W')},
         FaultCase{"device write, short", Step::WriteOut, failing("writeBytes", 0, 10),

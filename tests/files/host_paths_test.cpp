@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "errors/run_error.h"
+#include "files/file_names.h"
 #include "files/line_files.h"
 #include "line_file_fixture.h"
 
@@ -18,6 +20,11 @@ namespace {
 using kolvex::testing::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 namespace fs = std::filesystem;
+
+std::string upperCased(std::string text) {
+  for (char& byte : text) byte = upperCase(byte);
+  return text;
+}
 
 struct LookupCase {
   const char* description;
@@ -30,6 +37,11 @@ struct LookupCase {
 class HostLookup : public LineFileTest, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(HostLookup, FindsTheFileANormalisedNameDenotes) {
+  std::set<std::string> distinct;
+  for (const std::string& path : GetParam().hostFiles) distinct.insert(upperCased(path));
+  if (distinct.size() < GetParam().hostFiles.size() && !hostNamesKeepCase()) {
+    GTEST_SKIP() << "names that differ only in case are one file on this host";
+  }
   for (const std::string& path : GetParam().hostFiles) {
     fs::create_directories(fs::path(path).parent_path().empty() ? "."
                                                                 : fs::path(path).parent_path());
@@ -179,13 +191,17 @@ TEST_F(LineFileTest, ANewOutputGoesIntoTheDirectoryFoundByCase) {
   fs::create_directory("Area");
   writeAllLines("AREA\\NEW.$$$", {"LINE"});
   EXPECT_EQ(hostFileContent("Area/NEW.$$$"), "LINE\r\n");
-  EXPECT_FALSE(fs::exists("AREA"));
+  if (hostNamesKeepCase()) {
+    EXPECT_FALSE(fs::exists("AREA"));
+  }
 }
 
 TEST_F(LineFileTest, ASymbolicLinkToADirectoryIsADirectory) {
   fs::create_directory("real");
   writeHostFile("real/files.bbs", "LINKED\r\n");
-  fs::create_directory_symlink("real", "link");
+  std::error_code refused;
+  fs::create_directory_symlink("real", "link", refused);
+  if (refused) GTEST_SKIP() << "this host makes no symbolic links here: " << refused.message();
   EXPECT_EQ(readAllLines("LINK\\FILES.BBS"), std::vector<std::string>{"LINKED"});
 }
 

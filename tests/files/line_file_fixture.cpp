@@ -1,9 +1,8 @@
 #include "line_file_fixture.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include "files/host_directories.h"
@@ -26,12 +25,30 @@ std::string nameFromDescription(std::string_view description) {
   return name;
 }
 
+namespace {
+
+// A new directory "kv" and six letters or digits in the host's directory
+// for temporary files, made by this call alone.
+std::filesystem::path makeScratchDirectory() {
+  constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "kv";
+    for (int at = 0; at < 6; ++at) name += letters[pick(random)];
+    if (std::filesystem::create_directory(temporary / name)) return temporary / name;
+  }
+  throw std::runtime_error("no scratch directory in " + temporary.string());
+}
+
+}  // namespace
+
 LineFileTest::LineFileTest() : previousDirectory_(std::filesystem::current_path()) {
   // A short name of letters and digits has an 8.3 form of its own, so the
   // relative names of a test find their way back into this directory.
-  std::string pattern = "/tmp/kvXXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory = pattern;
+  directory = makeScratchDirectory();
   std::filesystem::current_path(directory);
 }
 
@@ -52,6 +69,13 @@ void LineFileTest::TearDown() {
     } catch (const RaisedRunError&) {
     }
   }
+}
+
+bool LineFileTest::hostNamesKeepCase() {
+  writeHostFile("case", "");
+  const bool kept = !std::filesystem::exists("CASE");
+  std::filesystem::remove("case");
+  return kept;
 }
 
 void LineFileTest::writeHostFile(const std::filesystem::path& path, std::string_view bytes) {

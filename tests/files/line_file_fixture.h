@@ -53,6 +53,11 @@ class LineFileTest : public ::testing::Test {
   // Opens the file for writing under number 1, writes the lines and closes it.
   static void writeAllLines(std::string_view name, const std::vector<std::string>& lines);
 
+  // Whether the host's file names tell case apart (Linux does, Windows does
+  // not): what a test of choosing among names that differ only in case, or
+  // of the case a new file gets, needs.
+  static bool hostNamesKeepCase();
+
   ThrowingRunErrors throwing;
   RecordingFileSystem host;
   std::filesystem::path directory;

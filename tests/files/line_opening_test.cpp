@@ -8,17 +8,13 @@
 #include "errors/run_error.h"
 #include "files/line_files.h"
 #include "line_file_fixture.h"
+#include "support/open_handles.h"
 
 namespace kolvex::testing {
 namespace {
 
 // gtest finds it by argument-dependent lookup, which clang-tidy does not see.
 using kolvex::testing::PrintTo;  // NOLINT(misc-unused-using-decls)
-
-std::size_t openHandleCount() {
-  const std::filesystem::directory_iterator handles("/proc/self/fd");
-  return static_cast<std::size_t>(std::distance(begin(handles), end(handles)));
-}
 
 struct NumberCase {
   const char* description;
@@ -156,6 +152,9 @@ TEST_P(OpeningRefusals, LeaveNothingOpen) {
   std::filesystem::create_directory("area");
   writeHostFile("area/plain.txt", "LINE\r\n");
   const OpeningCase& c = GetParam();
+  // The host may keep handles it opens on the first use of a call (Wine
+  // does); a refusal that leaks leaks again on the second try.
+  EXPECT_EQ(raisedErrorNumber([&] { openLineFile(c.name, 1, c.mode); }), c.expectedError);
   const std::size_t handlesBefore = openHandleCount();
   EXPECT_EQ(raisedErrorNumber([&] { openLineFile(c.name, 1, c.mode); }), c.expectedError);
   EXPECT_EQ(nextFreeFileNumber(), 1);

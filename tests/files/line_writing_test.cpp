@@ -116,7 +116,9 @@ TEST_F(PendingCut, AnExistingOutputThatGetsNoLineEndsUpEmpty) {
 TEST_F(PendingCut, AMissingOutputIsCreatedEmptyAtOpen) {
   openLineFile("new.$$$", 1, LineFileMode::Writing);
   EXPECT_EQ(hostFileContent("NEW.$$$"), "");
-  EXPECT_FALSE(std::filesystem::exists("new.$$$"));
+  if (hostNamesKeepCase()) {
+    EXPECT_FALSE(std::filesystem::exists("new.$$$"));
+  }
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ class FullDisk : public HostFileSystem {
   HostResult<std::string> currentDirectory() override { return host().currentDirectory(); }
 
  private:
-  static HostFileSystem& host() { return posixFileSystem(); }
+  static HostFileSystem& host() { return platformFileSystem(); }
 };
 
 TEST(ReportWhileClosing, AFailingWriteOutGivesASecondReport) {

@@ -5,7 +5,7 @@
 namespace kolvex::testing {
 
 RecordingFileSystem::RecordingFileSystem()
-    : previous_(useHostFileSystem(*this)), real_(posixFileSystem()) {}
+    : previous_(useHostFileSystem(*this)), real_(platformFileSystem()) {}
 
 RecordingFileSystem::~RecordingFileSystem() {
   useHostFileSystem(previous_);
@@ -148,6 +148,26 @@ HostResult<std::string> RecordingFileSystem::currentDirectory() {
   }
   if (workingDirectory) return {*workingDirectory, 0};
   return real_.currentDirectory();
+}
+
+// A working directory given by the test is a path of a host with no drive
+// letters, whatever the host the tests run on.
+char RecordingFileSystem::currentDrive() {
+  return workingDirectory ? HostFileSystem::currentDrive() : real_.currentDrive();
+}
+
+bool RecordingFileSystem::driveExists(char driveLetter) {
+  return workingDirectory ? HostFileSystem::driveExists(driveLetter)
+                          : real_.driveExists(driveLetter);
+}
+
+std::string RecordingFileSystem::driveRoot(char driveLetter) {
+  return workingDirectory ? HostFileSystem::driveRoot(driveLetter) : real_.driveRoot(driveLetter);
+}
+
+HostResult<std::string> RecordingFileSystem::driveCurrentDirectory(char driveLetter) {
+  if (driveLetter == currentDrive()) return currentDirectory();
+  return real_.driveCurrentDirectory(driveLetter);
 }
 
 }  // namespace kolvex::testing

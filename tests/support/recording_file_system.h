@@ -45,7 +45,8 @@ class RecordingFileSystem final : public HostFileSystem {
 
   std::vector<HostCall> calls;
   std::vector<InjectedFault> faults;
-  // Reported as the working directory instead of the real one.
+  // Reported as the working directory instead of the real one; a path of a
+  // host without drive letters (C: alone, its root "/") on every host.
   std::optional<std::string> workingDirectory;
   // Opened regular files are reported as streams.
   bool handlesAreStreams = false;
@@ -68,6 +69,11 @@ class RecordingFileSystem final : public HostFileSystem {
   HostResult<HostFileIdentity> pathIdentity(const std::string& path) override;
   HostResult<std::vector<std::string>> listDirectory(const std::string& path) override;
   HostResult<std::string> currentDirectory() override;
+  // The real drives; the current drive's directory is currentDirectory's.
+  char currentDrive() override;
+  bool driveExists(char driveLetter) override;
+  std::string driveRoot(char driveLetter) override;
+  HostResult<std::string> driveCurrentDirectory(char driveLetter) override;
 
  private:
   // Records the call and gives the fault that hits it, if any.

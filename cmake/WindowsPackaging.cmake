@@ -1,0 +1,25 @@
+# The Windows build's ZIP: kolvex.exe, the README and the manual as plain
+# text with DOS line ends, all at the top of the archive. Nothing to
+# install: unpack it into a directory on the PATH.
+find_program(KOLVEX_GROFF groff REQUIRED)
+set(kolvex_manual_text ${CMAKE_CURRENT_BINARY_DIR}/KOLVEX.TXT)
+add_custom_command(
+  OUTPUT ${kolvex_manual_text}
+  COMMAND ${CMAKE_COMMAND} -DGROFF=${KOLVEX_GROFF} -DPAGE=${PROJECT_SOURCE_DIR}/docs/kolvex.1
+          -DTEXT=${kolvex_manual_text} -P ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/kolvex.1 ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
+  COMMENT "Setting the manual as plain text")
+add_custom_target(kolvex_manual_text ALL DEPENDS ${kolvex_manual_text})
+
+install(TARGETS kolvex RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+install(FILES ${kolvex_manual_text} DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/FILES.BBS DESTINATION examples)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME kolvex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES TRUE)
+include(CPack)

@@ -1,0 +1,11 @@
+# Sets the manual page as plain ASCII text with CR LF line ends, for the
+# Windows package: cmake -DGROFF=... -DPAGE=kolvex.1 -DTEXT=KOLVEX.TXT -P
+execute_process(
+  COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -rLL=78n ${PAGE}
+  OUTPUT_VARIABLE text
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "groff could not set ${PAGE}")
+endif()
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${TEXT} "${text}")

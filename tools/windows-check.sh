@@ -1,0 +1,65 @@
+#!/bin/sh
+# The Windows build: kolvex.exe cross-built with mingw-w64 into
+# build/windows, its unit tests run under Wine, the Linux whole-program
+# tests run against kolvex.exe under Wine, and the ZIP checked. Needs
+# build/release (for the whole-program tests' own binary) built first.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+build="$root/build/windows"
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" -DKOLVEX_BENCH=OFF
+
+# Wine makes its prefix on first use, which takes a while; one server for
+# the whole stage saves starting it again for every test program. Both
+# are this build's own and end with it.
+export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+mkdir -p "$WINEPREFIX"
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+"$wine" wineboot --init </dev/null >/dev/null 2>&1
+
+cmake --build "$build"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+# The whole-program tests of the Linux build, with kolvex.exe as the
+# program. Left out, with the reason:
+# - RunScreen.*: Wine's console draws its own copy of the screen onto the
+#   pseudo-terminal instead of passing the program's sequences through,
+#   so the screen the tests read is Wine's, not the program's.
+# - the result as a symbolic link: Wine shows a Linux symbolic link to a
+#   Windows program as the file it points to, not as a link.
+KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
+  "$root/build/release/tests/e2e/kolvex_e2e_tests" \
+  --gtest_filter='-RunScreen.*:TrimmingRun.ResultThatIsASymbolicLinkIsRefused' </dev/null
+# Ctrl+C on the pseudo-terminal Wine's console reads, and the status after it.
+KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
+  "$root/build/release/tests/wine/kolvex_wine_tests" </dev/null
+
+# The ZIP holds the program, the README and the manual, and the program
+# needs no DLL beyond Windows' own.
+(cd "$build" && cpack -G ZIP >/dev/null)
+zip="$build/kolvex-0.01-win64.zip"
+listing=$(cmake -E tar tf "$zip")
+for member in kolvex.exe README.md KOLVEX.TXT examples/FILES.BBS; do
+  printf '%s\n' "$listing" | grep -qx "$member" || {
+    echo "$zip: $member missing" >&2
+    exit 1
+  }
+done
+dlls=$(x86_64-w64-mingw32-objdump -p "$build/driver/kolvex.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+for dll in $dlls; do
+  case "$dll" in
+    kernel32.dll | msvcrt.dll) ;;
+    *)
+      echo "kolvex.exe needs $dll, which Windows does not bring" >&2
+      exit 1
+      ;;
+  esac
+done
+echo "windows: kolvex.exe built and tested under Wine; $zip"
