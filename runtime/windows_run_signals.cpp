@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "runtime/run_signals.h"
+#include "runtime/statement_check.h"
 #include "runtime/terminal_modes.h"
 #include "screen/text_screen.h"
 
@@ -34,12 +35,14 @@ BOOL WINAPI onConsoleControl(DWORD event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
       breakRequested = true;
+      noteRunEvent();
       screen::interruptPause();
       return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
       terminateSignal = SIGTERM;
+      noteRunEvent();
       screen::interruptPause();
       // Returning would let Windows end the process at once; the main
       // thread closes the files and ends it instead.
@@ -68,10 +71,6 @@ void giveBackSignals() {
   if (!signalsTaken.exchange(false)) return;
   ::SetConsoleCtrlHandler(onConsoleControl, FALSE);
   ::SetUnhandledExceptionFilter(previousFilter);
-}
-
-bool runEventPending() {
-  return breakRequested || terminateSignal != 0;
 }
 
 bool takeBreakRequest() {

@@ -29,14 +29,20 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 # The whole-program tests of the Linux build, with kolvex.exe as the
 # program. Left out, with the reason:
-# - RunScreen.*: Wine's console draws its own copy of the screen onto the
+# - the screen (RunScreen.*, the report's colours, the keys that end the
+#   pause): Wine's console draws its own copy of the screen onto the
 #   pseudo-terminal instead of passing the program's sequences through,
 #   so the screen the tests read is Wine's, not the program's.
 # - the result as a symbolic link: Wine shows a Linux symbolic link to a
 #   Windows program as the file it points to, not as a link.
+# - an absolute name from C:\ through an alias: on Linux C:\ is the root
+#   of the file system, under Wine it is the prefix's own drive, which does
+#   not hold the test's scratch directory.
+screen_tests='RunScreen.*:Runs/ReportColours.*:Keys/KeyEndingThePause.*'
+linux_only='TrimmingRun.ResultThatIsASymbolicLinkIsRefused:DosNamesRun.AnAbsoluteNameReachesTheListThroughAnAlias'
 KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
   "$root/build/release/tests/e2e/kolvex_e2e_tests" \
-  --gtest_filter='-RunScreen.*:TrimmingRun.ResultThatIsASymbolicLinkIsRefused' </dev/null
+  --gtest_filter="-$screen_tests:$linux_only" </dev/null
 # Ctrl+C on the pseudo-terminal Wine's console reads, and the status after it.
 KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
   "$root/build/release/tests/wine/kolvex_wine_tests" </dev/null

@@ -174,7 +174,7 @@ TEST_F(LineFileTest, ADirectoryIsListedOnceForAllTheNamesOfARun) {
   std::map<std::string, int> listings;
   for (const HostCall& call : host.callsOf("listDirectory")) ++listings[call.path];
   for (const auto& [path, count] : listings) EXPECT_EQ(count, 1) << path;
-  EXPECT_EQ(listings.count((directory / "files.v2.d").string()), 1u);
+  EXPECT_EQ(listings.count((directory / "files.v2.d").generic_string()), 1u);
 }
 
 TEST_F(LineFileTest, AbsoluteNamesStartAtTheHostRoot) {
