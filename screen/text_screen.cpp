@@ -87,8 +87,7 @@ void endLine() {
 
 void printLine(std::string_view text) {
   TextScreen& screen = theScreen();
-  printText(screen, text);
-  endLine(screen);
+  printLine(screen, text);
   settleOutput(screen);
 }
 
