@@ -83,6 +83,14 @@ class PosixFileSystem final : public HostFileSystem {
   }
 
   HostResult<bool> cutToEmpty(int handle) override {
+    // A file cut to nothing is written out in full when it is closed (ext4
+    // does so to guard a file replaced by cutting and rewriting), and the
+    // close waits for the disk. A file that is empty already, as a newly
+    // created one is, has nothing to guard.
+    struct stat found {};
+    if (::fstat(handle, &found) == 0 && S_ISREG(found.st_mode) && found.st_size == 0) {
+      return {true, 0};
+    }
     if (retryInterrupted([&] { return ::ftruncate(handle, 0); }) < 0) return {false, errno};
     return {true, 0};
   }

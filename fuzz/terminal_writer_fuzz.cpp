@@ -1,11 +1,11 @@
 // Arbitrary texts and screen operations on a terminal screen whose bytes
 // stay in memory. Whatever is printed, the terminal is sent only glyphs in
 // valid UTF-8 (no C1 control, raw or encoded), the cursor moves and line
-// ends the writer means, BEL for code 7 alone, and CSI sequences of the
-// kinds the writer uses: never an OSC, DCS or APC string or any other
-// escape. Every operation leaves its bytes whole, the model keeps its
-// cursor and window in range, and refusals happen exactly for the
-// arguments the layer refuses, with nothing changed.
+// ends the writer means, BEL for code 7 alone, the index (ESC D) and CSI
+// sequences of the kinds the writer uses: never an OSC, DCS or APC string
+// or any other escape. Every operation leaves its bytes whole, the model
+// keeps its cursor and window in range, and refusals happen exactly for
+// the arguments the layer refuses, with nothing changed.
 //
 // Input: settings (terminal rows, columns, cursor row and column as the
 // terminal reported them, colour mode and erase flags), then operations,
@@ -45,9 +45,9 @@ class TerminalOutputCheck {
         return;
       case State::Escape:
         require(
-            byte == '[', "an escape starts a CSI sequence and nothing else",
+            byte == '[' || byte == 'D', "an escape starts a CSI sequence or is an index (ESC D)",
             detail + ": ESC followed by " + shownBytes(std::string(1, static_cast<char>(byte))));
-        state_ = State::Csi;
+        state_ = byte == '[' ? State::Csi : State::Text;
         parameters_.clear();
         return;
       case State::Csi:

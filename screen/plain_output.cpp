@@ -1,5 +1,6 @@
 #include "screen/plain_output.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "screen/cp437_glyphs.h"
@@ -9,6 +10,7 @@ namespace kolvex::screen {
 namespace {
 
 constexpr std::size_t heldBytes = std::size_t{64} * 1024;
+constexpr std::string_view lineEnd = "\r\n";
 
 bool actsOnTerminal(unsigned char code) {
   return (code < 32 && code != 7 && code != 9) || code >= 127;
@@ -16,6 +18,16 @@ bool actsOnTerminal(unsigned char code) {
 
 void flushWhenFull(PlainOutput& output) {
   if (output.pending.size() >= heldBytes) flushPlain(output);
+}
+
+// Whether some byte of text leaves as something other than itself.
+bool needsTranslation(const PlainOutput& output, std::string_view text) {
+  if (output.toTerminal) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return actsOnTerminal(static_cast<unsigned char>(c)); });
+  }
+  return std::memchr(text.data(), '\n', text.size()) != nullptr ||
+         std::memchr(text.data(), '\r', text.size()) != nullptr;
 }
 
 }  // namespace
@@ -41,7 +53,7 @@ void writePlainText(PlainOutput& output, std::string_view text) {
     if (run == text.size()) break;
     const char byte = text[run];
     if (byte == '\n' || byte == '\r') {
-      output.pending += "\r\n";
+      output.pending += lineEnd;
       output.column = 1;
     } else {
       output.pending += glyphUtf8(static_cast<unsigned char>(byte));
@@ -53,7 +65,19 @@ void writePlainText(PlainOutput& output, std::string_view text) {
 }
 
 void writePlainLineEnd(PlainOutput& output) {
-  output.pending += "\r\n";
+  output.pending += lineEnd;
+  output.column = 1;
+  flushWhenFull(output);
+}
+
+void writePlainLine(PlainOutput& output, std::string_view text) {
+  if (needsTranslation(output, text)) {
+    writePlainText(output, text);
+    writePlainLineEnd(output);
+    return;
+  }
+  // Most echoed lines: their own bytes and the line end, in one go.
+  output.pending.append(text).append(lineEnd);
   output.column = 1;
   flushWhenFull(output);
 }

@@ -23,6 +23,8 @@ struct PlainOutput {
 // their code page 437 glyphs in UTF-8.
 void writePlainText(PlainOutput& output, std::string_view text);
 void writePlainLineEnd(PlainOutput& output);
+// The text, then a line end.
+void writePlainLine(PlainOutput& output, std::string_view text);
 void flushPlain(PlainOutput& output);
 
 }  // namespace kolvex::screen

@@ -293,6 +293,21 @@ void printText(TextScreen& screen, std::string_view text) {
   showRun(screen, run);
 }
 
+void printLine(TextScreen& screen, std::string_view text) {
+  if (!screen.plainForm) {
+    printText(screen, text);
+    endLine(screen);
+    return;
+  }
+  // The echo of every written line comes this way when the output is a
+  // file or a pipe.
+  takeScreen(screen);
+  if (needsLineEndFirst(screen.plain.column, screen.model.width, text.size())) {
+    writePlainLineEnd(screen.plain);
+  }
+  writePlainLine(screen.plain, text);
+}
+
 void endLine(TextScreen& screen) {
   takeScreen(screen);
   if (screen.plainForm) {

@@ -60,6 +60,8 @@ void setColors(TextScreen& screen, std::optional<std::int16_t> foreground,
                std::optional<std::int16_t> border = std::nullopt);
 void printText(TextScreen& screen, std::string_view text);
 void endLine(TextScreen& screen);
+// printText, then endLine.
+void printLine(TextScreen& screen, std::string_view text);
 void setWindow(TextScreen& screen, std::int16_t top, std::int16_t bottom);
 void resetWindow(TextScreen& screen);
 void moveCursor(TextScreen& screen, std::optional<std::int16_t> row,

@@ -234,7 +234,11 @@ void scrollShownRun(TerminalWriter& writer, const ScreenModel& model, int first,
     writer.columnKnown = true;
   }
   setAttribute(writer, fill);
-  writer.pending += (writer.columnKnown && writer.column == 1) ? "\n" : "\r\n";
+  // An index (ESC D) scrolls the region as a line feed would, but the
+  // terminal driver breaks its output work at every line feed to add a CR,
+  // which for a fast echo costs more than the whole echo.
+  if (!writer.columnKnown || writer.column != 1) writer.pending += '\r';
+  writer.pending += "\033D";
   writer.row = bottom;
   writer.rowKnown = true;
   writer.column = 1;

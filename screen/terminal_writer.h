@@ -1,7 +1,7 @@
 // Tells an xterm-like terminal what changed in the screen model. It keeps
 // what the terminal shows now (cursor, colours, scroll region, modes) and
 // sends only what differs: glyph runs in one piece, scrolls as the
-// terminal's own scroll region and a line feed, colours only when they
+// terminal's own scroll region and an index (ESC D), colours only when they
 // change. Autowrap is off while the terminal is taken, so the model alone
 // decides where a line wraps. Every printed code leaves as its code page
 // 437 glyph in UTF-8, never as a control.

@@ -121,8 +121,7 @@ void endLine() {
 void printLine(std::string_view text) {
   learnCursor();
   TextScreen& screen = theScreen();
-  printText(screen, text);
-  endLine(screen);
+  printLine(screen, text);
   settleOutput(screen);
 }
 

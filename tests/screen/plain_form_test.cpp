@@ -62,6 +62,14 @@ TEST(PlainFormTest, WritesThePrintedBytesWithLineEndsAsCrLf) {
   } cases[] = {
       {"a line", [](auto& s) { screen::printText(s, "abc"), screen::endLine(s); }, "abc\r\n"},
       {"10 and 13 inside a text", [](auto& s) { screen::printText(s, "a\nb\rc"); }, "a\r\nb\r\nc"},
+      {"a line in one operation", [](auto& s) { screen::printLine(s, "abc"); }, "abc\r\n"},
+      {"10 and 13 inside a line in one operation", [](auto& s) { screen::printLine(s, "a\nb\r"); },
+       "a\r\nb\r\n\r\n"},
+      {"a line in one operation that does not fit: line end first",
+       [](auto& s) {
+         screen::printText(s, std::string(70, 'x')), screen::printLine(s, "yyyyyyyyyyy");
+       },
+       std::string(70, 'x') + "\r\nyyyyyyyyyyy\r\n"},
       {"other controls as they are", [](auto& s) { screen::printText(s, "\x07\t\x0c\x1b[2J\x1c"); },
        "\x07\t\x0c\x1b[2J\x1c"},
       {"upper half as it is", [](auto& s) { screen::printText(s, "\x9b\xb0\xff"); },
@@ -127,6 +135,9 @@ TEST(PlainFormTest, TowardsATerminalBytesItWouldActOnLeaveAsGlyphs) {
   screen::TextScreen plain = screen::makePlainScreen(-1, -1, true);
   screen::printText(plain, "\x1b[2J\x9b\x07\t\x0c\x7f\x01ok\n");
   EXPECT_EQ(plain.plain.pending, "←[2J¢\x07\t♀⌂☺ok\r\n");
+  plain.plain.pending.clear();
+  screen::printLine(plain, "\x01ok");
+  EXPECT_EQ(plain.plain.pending, "☺ok\r\n");
 }
 
 TEST(PlainFormTest, HeldInMemoryUntilFlushedOrFull) {
