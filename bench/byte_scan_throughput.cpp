@@ -9,38 +9,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 
 #include "files/byte_scan.h"
 #include "files/line_files.h"
+#include "sample_list.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 std::string makeList(std::size_t bytes) {
-  static const char* const words[] = {"archive",  "utility", "shareware", "door",   "game",
-                                      "nodelist", "BBS",     "offline",   "reader", "ANSI",
-                                      "editor",   "virus",   "scanner",   "v2.04",  "for DOS"};
-  std::mt19937 random(1994);
+  kolvex::bench::SampleList sample;
   std::string list;
   list.reserve(bytes + 256);
-  char entry[256];
-  while (list.size() < bytes) {
-    std::string description;
-    const int count = 3 + static_cast<int>(random() % 7);
-    for (int i = 0; i < count; ++i) {
-      description += words[random() % std::size(words)];
-      description += ' ';
-    }
-    const int length = std::snprintf(
-        entry, sizeof entry, "FILE%04u.ZIP %9u %02u-%02u-9%u  %s\r\n",
-        static_cast<unsigned>(random() % 10000), static_cast<unsigned>(random() % 999999),
-        static_cast<unsigned>(1 + random() % 12), static_cast<unsigned>(1 + random() % 28),
-        static_cast<unsigned>(random() % 10), description.c_str());
-    list.append(entry, static_cast<std::size_t>(length));
-  }
+  while (list.size() < bytes) list += sample.nextEntry();
   return list;
 }
 

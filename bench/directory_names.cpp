@@ -11,13 +11,13 @@
 // alias of its parent). Each run creates FILES.$$$ afresh, which makes it
 // look for the new name among all DOS names of the directory.
 //
-// kolvex ends with a five-second pause that a key cuts short; the run gets
-// a pseudo-terminal as its controlling terminal on which a key is pressed
-// every millisecond, so the pause ends at its first look for a key. The
-// floor printed is what the host alone takes to list the directory, which
-// any naming of all its entries must pay.
+// kolvex ends with a five-second pause, which no key cuts short while its
+// output goes elsewhere than the terminal: each run's wall time ends when
+// its closing message has come through the pipe it writes to, as the pause
+// begins, and its CPU time is the whole run's. The floor printed is what the host alone takes to
+// list the directory, which any naming of all its entries must pay.
 //
-// usage: kolvex_dos_names_bench KOLVEX_BINARY [ENTRIES=10000] [REPEATS=20]
+// usage: kolvex_dos_names_bench KOLVEX_BINARY [ENTRIES=10000] [REPEATS=5]
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -25,22 +25,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "timed_run.h"
+
 namespace {
+
+// The first line of the closing message, which leaves as the pause begins.
+constexpr const char* closingLine = "Hope you found this program to be useful and helpful.";
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Measured {
+// The best of a case's runs.
+struct BestTimes {
   double seconds = 1e300;
   double cpuSeconds = 1e300;  // user and system time of the process
   int status = 0;
@@ -69,59 +73,10 @@ void touch(const fs::path& path) {
   std::ofstream touched(path, std::ios::binary);
 }
 
-// Runs kolvex FILES.BBS 32 in directory with stdout to /dev/null and a
-// pseudo-terminal as controlling terminal that receives a key every 1 ms.
-Measured runOnce(const std::string& kolvex, const fs::path& directory) {
+// Runs kolvex FILES.BBS 32 in directory, timed to its closing message.
+kolvex::bench::Measured runOnce(const std::string& kolvex, const fs::path& directory) {
   fs::remove(directory / "FILES.$$$");
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ::grantpt(master);
-  ::unlockpt(master);
-  const std::string slaveName = ::ptsname(master);
-  std::string list = "FILES.BBS";
-  std::string column = "32";
-  std::string program = kolvex;
-  char* args[] = {program.data(), list.data(), column.data(), nullptr};
-
-  const auto started = Clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setsid();
-    ::close(::open(slaveName.c_str(), O_RDWR));
-    ::close(master);
-    const int out = ::open("/dev/null", O_WRONLY);
-    const int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    ::execv(args[0], args);
-    ::_exit(127);
-  }
-  std::atomic<bool> running = true;
-  std::thread presser([&] {
-    char sink[4096];
-    while (running) {
-      while (::read(master, sink, sizeof sink) > 0) {
-      }
-      const char key = 'q';
-      (void)::write(master, &key, 1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  const auto ended = Clock::now();
-  running = false;
-  presser.join();
-  ::close(master);
-  const auto secondsOf = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  Measured measured;
-  measured.seconds = std::chrono::duration<double>(ended - started).count();
-  measured.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
-  measured.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return measured;
+  return kolvex::bench::runTimed({kolvex, "FILES.BBS", "32"}, directory, nullptr, closingLine);
 }
 
 // The host's own cost of listing a directory, which every rule that looks at
@@ -143,7 +98,7 @@ double bestListingSeconds(const fs::path& directory, int repeats) {
 struct Case {
   const char* title;
   fs::path directory;
-  Measured best;
+  BestTimes best;
 };
 
 }  // namespace
@@ -155,7 +110,7 @@ int main(int argc, char** argv) {
   }
   const std::string kolvex = fs::absolute(argv[1]).string();
   const unsigned entries = argc > 2 ? static_cast<unsigned>(std::stoul(argv[2])) : 10000;
-  const int repeats = argc > 3 ? std::stoi(argv[3]) : 20;
+  const int repeats = argc > 3 ? std::stoi(argv[3]) : 5;
   std::string scratchPattern = (fs::temp_directory_path() / "kolvex-names-bench-XXXXXX").string();
   const fs::path scratch = ::mkdtemp(scratchPattern.data());
 
@@ -182,7 +137,7 @@ int main(int argc, char** argv) {
   // Interleaved, so that a busy moment of the machine hits every case alike.
   for (int repeat = 0; repeat < repeats; ++repeat) {
     for (Case& c : cases) {
-      const Measured m = runOnce(kolvex, c.directory);
+      const kolvex::bench::Measured m = runOnce(kolvex, c.directory);
       if (m.status != 0) c.best.status = m.status;
       if (m.seconds < c.best.seconds) c.best.seconds = m.seconds;
       if (m.cpuSeconds < c.best.cpuSeconds) c.best.cpuSeconds = m.cpuSeconds;
@@ -198,7 +153,7 @@ int main(int argc, char** argv) {
     std::printf("%-24s %8.2f ms   cpu %7.2f ms   (exit %d)\n", c.title, c.best.seconds * 1e3,
                 c.best.cpuSeconds * 1e3, c.best.status);
   }
-  const Measured& alone = cases[0].best;
+  const BestTimes& alone = cases[0].best;
   const double listing[] = {0, bestListingSeconds(cases[1].directory, repeats),
                             bestListingSeconds(scratch / "crowded", repeats)};
   for (std::size_t at = 1; at < cases.size(); ++at) {

@@ -3,9 +3,11 @@
 // that reads and writes through 512-byte buffers) and mawk doing the same
 // rewrite. Prints the ratios and kolvex's peak memory at two list sizes.
 //
-// kolvex ends with a five-second pause that a key cuts short; the run gets
-// a pseudo-terminal as its controlling terminal on which a key is pressed
-// every few milliseconds, so the pause ends as soon as it begins.
+// kolvex ends with a five-second pause, which no key cuts short while its
+// output goes elsewhere than the terminal. Its output goes into a pipe that
+// the benchmark drains, and its wall time ends when the closing message has
+// come through, as the pause begins; its CPU time is the whole run's, to
+// which the pause adds nothing.
 //
 // usage: kolvex_trim_bench KOLVEX_BINARY [MEGABYTES=200] [REPEATS=5]
 #include <fcntl.h>
@@ -16,122 +18,36 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "sample_list.h"
+#include "timed_run.h"
+
 namespace {
+
+using kolvex::bench::Measured;
+using kolvex::bench::runTimed;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Measured {
-  double seconds = 0;
-  double cpuSeconds = 0;  // user and system time of the process
-  long peakKilobytes = 0;
-  int status = -1;
-};
+// The first line of the closing message, which leaves as the pause begins.
+constexpr const char* closingLine = "Hope you found this program to be useful and helpful.";
 
 void makeList(const fs::path& path, std::size_t bytes) {
-  static const char* const words[] = {"archive",  "utility", "shareware", "door",   "game",
-                                      "nodelist", "BBS",     "offline",   "reader", "ANSI",
-                                      "editor",   "virus",   "scanner",   "v2.04",  "for DOS"};
-  std::mt19937 random(1994);
+  kolvex::bench::SampleList sample;
   std::ofstream out(path, std::ios::binary);
-  std::size_t written = 0;
-  char entry[256];
-  while (written < bytes) {
-    std::string description;
-    const int count = 3 + static_cast<int>(random() % 7);
-    for (int i = 0; i < count; ++i) {
-      description += words[random() % std::size(words)];
-      description += ' ';
-    }
-    const int length = std::snprintf(
-        entry, sizeof entry, "FILE%04u.ZIP %9u %02u-%02u-9%u  %s\r\n",
-        static_cast<unsigned>(random() % 10000), static_cast<unsigned>(random() % 999999),
-        static_cast<unsigned>(1 + random() % 12), static_cast<unsigned>(1 + random() % 28),
-        static_cast<unsigned>(random() % 10), description.c_str());
-    out.write(entry, length);
-    written += static_cast<std::size_t>(length);
-    if (random() % 3 == 0) {
-      const std::string continuation = std::string(33, ' ') + "continued " + description + "\r\n";
-      out << continuation;
-      written += continuation.size();
-    }
+  for (std::size_t written = 0; written < bytes;) {
+    const std::string entry = sample.nextEntry();
+    out << entry;
+    written += entry.size();
   }
-}
-
-// Runs argv with stdout to outputPath (or /dev/null) and, when pressKeys,
-// a pseudo-terminal as controlling terminal that receives a key every 5 ms.
-Measured runTimed(std::vector<std::string> argv, const fs::path& directory, const char* outputPath,
-                  bool pressKeys) {
-  int master = -1;
-  std::string slaveName;
-  if (pressKeys) {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ::grantpt(master);
-    ::unlockpt(master);
-    slaveName = ::ptsname(master);
-  }
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-
-  const auto started = Clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setsid();
-    if (pressKeys) {
-      const int slave = ::open(slaveName.c_str(), O_RDWR);
-      ::close(slave);
-      ::close(master);
-    }
-    const int out = ::open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  std::atomic<bool> running = true;
-  std::thread presser;
-  if (pressKeys) {
-    presser = std::thread([&] {
-      char sink[4096];
-      while (running) {
-        while (::read(master, sink, sizeof sink) > 0) {
-        }
-        const char key = 'q';
-        (void)::write(master, &key, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    });
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  const auto ended = Clock::now();
-  running = false;
-  if (presser.joinable()) presser.join();
-  if (master >= 0) ::close(master);
-  Measured measured;
-  measured.seconds = std::chrono::duration<double>(ended - started).count();
-  measured.peakKilobytes = usage.ru_maxrss;
-  const auto secondsOf = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
-  };
-  measured.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
-  measured.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return measured;
 }
 
 // The best wall time and the best CPU time, each over all rounds: a busy
@@ -177,16 +93,17 @@ int main(int argc, char** argv) {
   for (int round = 0; round < repeats; ++round) {
     keepBest(dd,
              runTimed({"dd", "if=LIST.BBS", "of=COPY.BBS", "bs=512", "status=none"}, directory,
-                      "/dev/null", false),
+                      "/dev/null"),
              round == 0);
     keepBest(awk,
              runTimed({"mawk", "-v", "ORS=\r\n", "-v", "RS=\r\n", awkRewrite, "LIST.BBS"},
-                      directory, (directory / "AWK.$$$").c_str(), false),
+                      directory, (directory / "AWK.$$$").c_str()),
              round == 0);
-    keepBest(trimmed, runTimed({kolvex, "LIST.BBS", "33"}, directory, "/dev/null", true),
+    keepBest(trimmed, runTimed({kolvex, "LIST.BBS", "33"}, directory, nullptr, closingLine),
              round == 0);
   }
-  const Measured trimmedSmall = runTimed({kolvex, "SMALL.BBS", "33"}, directory, "/dev/null", true);
+  const Measured trimmedSmall =
+      runTimed({kolvex, "SMALL.BBS", "33"}, directory, nullptr, closingLine);
 
   const bool sameAsAwk = [&] {
     std::ifstream a(directory / "LIST.$$$", std::ios::binary),

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+
 namespace kolvex::testing {
 
 struct KolvexRun {
@@ -26,9 +28,6 @@ struct KolvexResult {
 };
 
 KolvexResult runKolvex(const KolvexRun& run);
-
-std::string readFileBytes(const std::filesystem::path& path);
-void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
 // A fresh, empty directory under the system's temporary directory.
 std::filesystem::path makeScratchDirectory();

@@ -196,7 +196,7 @@ TEST_F(HostileList, IsShownAsGlyphsAndCommandsNothing) {
     expectedRows.insert(expectedRows.end(), rows.begin(), rows.end());
   }
   list += afterTheEnd;
-  putFileBytes(directory_ / "HOSTILE.BBS", list);
+  writeFileBytes(directory_ / "HOSTILE.BBS", list);
 
   PtyTerminal terminal(screenRows, screenColumns, {.keepsReceivedBytes = true});
   terminal.feed("\x1b]0;" + std::string(shellTitle) + "\x07");
@@ -221,8 +221,8 @@ TEST_F(HostileList, IsShownAsGlyphsAndCommandsNothing) {
   ASSERT_TRUE(ended.has_value()) << live.screenText();
   EXPECT_EQ(ended->code, 0);
 
-  EXPECT_TRUE(fileBytes(directory_ / "HOSTILE.$$$") == expectedOutput);
-  EXPECT_TRUE(fileBytes(directory_ / "HOSTILE.BBS") == list);
+  EXPECT_TRUE(readFileBytes(directory_ / "HOSTILE.$$$") == expectedOutput);
+  EXPECT_TRUE(readFileBytes(directory_ / "HOSTILE.BBS") == list);
 
   const std::string& sent = terminal.received();
   EXPECT_EQ(commandsSent(sent), std::vector<std::string>{});

@@ -276,8 +276,8 @@ TEST_P(RunUnderFault, ReportsItAndLeavesWhatWasStored) {
   const FaultCase& fault = GetParam();
   const std::string list = filesList();
   trimmedSize_ = trimmedList(list, descColumn).size();
-  putFileBytes(directory_ / inputName, list);
-  if (fault.olderOutputThere) putFileBytes(directory_ / outputName, olderOutput);
+  writeFileBytes(directory_ / inputName, list);
+  if (fault.olderOutputThere) writeFileBytes(directory_ / outputName, olderOutput);
 
   startUnderFault(fault);
   const std::string device = terminal_.deviceName();
@@ -304,13 +304,13 @@ TEST_P(RunUnderFault, ReportsItAndLeavesWhatWasStored) {
   const std::optional<std::string> expected = expectedOutput(fault, list);
   if (expected) {
     ASSERT_TRUE(fs::exists(directory_ / outputName));
-    const std::string output = fileBytes(directory_ / outputName);
+    const std::string output = readFileBytes(directory_ / outputName);
     EXPECT_TRUE(output == *expected)
         << output.size() << " bytes on disk where " << expected->size() << " were let through";
   } else {
     EXPECT_FALSE(fs::exists(directory_ / outputName));
   }
-  EXPECT_TRUE(fileBytes(directory_ / inputName) == list);
+  EXPECT_TRUE(readFileBytes(directory_ / inputName) == list);
 
   EXPECT_EQ(terminalSettings(device), settingsBefore);
 

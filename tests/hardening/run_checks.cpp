@@ -11,18 +11,6 @@ namespace kolvex::testing {
 
 namespace fs = std::filesystem;
 
-std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void putFileBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::string trimmedList(std::string_view list, int descColumn) {
   std::string trimmed;
   trimmed.reserve(list.size());

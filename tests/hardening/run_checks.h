@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/file_bytes.h"
 #include "support/process_probes.h"
 #include "support/pty_terminal.h"
 
@@ -19,9 +20,6 @@ inline constexpr int screenColumns = 80;
 inline constexpr std::string_view keyPrompt = "Hit any key to return to system";
 inline constexpr std::string_view closingMessageLine =
     "Hope you found this program to be useful and helpful.";
-
-std::string fileBytes(const std::filesystem::path& path);
-void putFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // The program's answer to a list of CR LF lines: an entry line becomes its
 // first 12 characters, two blanks and the rest from descColumn on; a line

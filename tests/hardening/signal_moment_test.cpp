@@ -78,7 +78,7 @@ class SignalMoment : public ::testing::TestWithParam<SignalCase> {
     directory_ = new fs::path(makeShortScratchDirectory());
     list_ = new std::string(bigList());
     trimmed_ = new std::string(trimmedList(*list_, descColumn));
-    putFileBytes(*directory_ / "BIG.BBS", *list_);
+    writeFileBytes(*directory_ / "BIG.BBS", *list_);
   }
   static void TearDownTestSuite() {
     fs::remove_all(*directory_);
@@ -100,7 +100,7 @@ std::string* SignalMoment::trimmed_ = nullptr;
 // output; otherwise what is wrong with it.
 std::string wholeLinePrefixProblem(const fs::path& path, const std::string& full) {
   if (!fs::exists(path)) return {};
-  const std::string output = fileBytes(path);
+  const std::string output = readFileBytes(path);
   if (output.empty()) return {};
   if (output.size() > full.size() || full.compare(0, output.size(), output) != 0) {
     return "the output is not the start of the trimmed list (" + std::to_string(output.size()) +
@@ -159,8 +159,8 @@ TEST_P(SignalMoment, LeavesWholeLinesAndTheTerminalAsItWas) {
     EXPECT_EQ(ended->code, signal.signalNumber);
 
     EXPECT_EQ(wholeLinePrefixProblem(*directory_ / "BIG.$$$", *trimmed_), "");
-    EXPECT_TRUE(fileBytes(*directory_ / "BIG.BBS") == *list_);
-    const std::string before = fileBytes(*directory_ / "BEFORE.TXT");
+    EXPECT_TRUE(readFileBytes(*directory_ / "BIG.BBS") == *list_);
+    const std::string before = readFileBytes(*directory_ / "BEFORE.TXT");
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(terminalSettings(device), before);
     EXPECT_TRUE(terminal.terminal().cursorVisible());
@@ -221,7 +221,7 @@ TEST_P(SignalAtStart, WhileTheCursorIsAskedForLeavesTheSettings) {
   ASSERT_TRUE(ended.has_value());
   EXPECT_TRUE(ended->signaled);
   EXPECT_EQ(ended->code, signal.signalNumber);
-  const std::string before = fileBytes(directory_ / "BEFORE.TXT");
+  const std::string before = readFileBytes(directory_ / "BEFORE.TXT");
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(terminalSettings(device), before);
 }

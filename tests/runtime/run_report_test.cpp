@@ -20,6 +20,7 @@
 #include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
 #include "scratch_directory.h"
+#include "support/file_bytes.h"
 
 namespace kolvex {
 namespace {
@@ -38,13 +39,6 @@ void enterFrame(bool running) {
   reportState().programRunning = running;
   reportState().inputRedirected = true;
   statementCheck(somePoint);
-}
-
-std::string fileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 struct ReportCase {
@@ -187,7 +181,7 @@ TEST_P(RecordedSignal, EndsAtTheNextCheckWithAllLinesOnDisk) {
   });
   EXPECT_EQ(outcome.output, signalCase.shown);
   EXPECT_EQ(outcome.endingSignal, signalCase.signalNumber);
-  EXPECT_EQ(fileBytes(directory / "OUT.TXT"), "before\r\nafter the signal\r\n");
+  EXPECT_EQ(testing::readFileBytes(directory / "OUT.TXT"), "before\r\nafter the signal\r\n");
   std::filesystem::remove_all(directory);
 }
 

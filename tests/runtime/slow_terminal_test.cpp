@@ -23,6 +23,7 @@
 #include "runtime/terminal_modes.h"
 #include "scratch_directory.h"
 #include "screen/text_screen.h"
+#include "support/file_bytes.h"
 #include "support/process_probes.h"
 #include "support/pty_terminal.h"
 
@@ -42,18 +43,6 @@ constexpr auto shortestPause = 4940ms;
 // The line the shell read, an escape byte shown as "~": the terminal itself
 // would take one for the start of a control sequence.
 constexpr const char* shellShowsLine = "printf 'shell got [%s]\\n' \"$line\" | tr '\\033' '~'";
-
-std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 int rowStartingWith(const PtyTerminal& terminal, const std::string& text) {
   for (int row = 1; row <= screenRows; ++row) {
@@ -133,7 +122,7 @@ class SlowTerminalRun : public TerminalOnLink,
 // A key typed during the run does not end the closing pause; the screen is
 // the usual one; the shell gets that key and nothing else.
 TEST_P(SlowTerminalRun, TrimmingRunPausesItsFiveSecondsAndLeavesOnlyTheUsersKeys) {
-  writeBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
+  writeFileBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
   open(GetParam());
   startScript(
       "\"$KOLVEX\" FILES.BBS 32; echo \"kolvex ended $?\"; read -r line;"
@@ -153,7 +142,7 @@ TEST_P(SlowTerminalRun, TrimmingRunPausesItsFiveSecondsAndLeavesOnlyTheUsersKeys
   ASSERT_TRUE(waitForRowStartingWith("shell got [")) << terminal_->screenText();
   EXPECT_NE(rowStartingWith(*terminal_, "shell got [ab]"), 0) << terminal_->screenText();
   EXPECT_TRUE(terminal_->waitForExit().has_value());
-  EXPECT_EQ(fileBytes(directory_ / "FILES.$$$"), "NEWS0194.TXT  January newsletter\r\n");
+  EXPECT_EQ(readFileBytes(directory_ / "FILES.$$$"), "NEWS0194.TXT  January newsletter\r\n");
 }
 
 // The usage text needs the cursor: the terminal is asked, an answer too
@@ -276,7 +265,7 @@ class RunAwayFromTheTerminal : public TerminalOnLink,
 // Into a pipe or a file the terminal's settings stay as they are at every
 // moment, and a key does not cut the pause short.
 TEST_P(RunAwayFromTheTerminal, NeverChangesTheTerminalSettings) {
-  writeBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
+  writeFileBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
   open(SlowTerminal{"Answers", true, 0ms, 5});
   const auto started = Clock::now();
   startScript(std::string("\"$KOLVEX\" FILES.BBS 32 ") + GetParam().redirection +
@@ -296,13 +285,13 @@ TEST_P(RunAwayFromTheTerminal, NeverChangesTheTerminalSettings) {
   EXPECT_GE(Clock::now() - started, shortestPause);
   EXPECT_GT(seen.size(), 0U);
   EXPECT_EQ(seen.size(), 1U) << "the settings changed during the run";
-  EXPECT_NE(fileBytes(directory_ / "OUT.TXT").find(hopeLine), std::string::npos);
+  EXPECT_NE(readFileBytes(directory_ / "OUT.TXT").find(hopeLine), std::string::npos);
   EXPECT_FALSE(queried());
 }
 
 // The interrupt key still breaks the run, through the signal alone.
 TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksThePause) {
-  writeBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
+  writeFileBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
   open(SlowTerminal{"Answers", true, 0ms, 5});
   startScript(std::string("\"$KOLVEX\" FILES.BBS 32 ") + GetParam().redirection);
   pumpFor(1s);
@@ -313,7 +302,7 @@ TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksThePause) {
   EXPECT_LT(Clock::now() - interrupted, 3s);
   EXPECT_TRUE(ended->signaled);
   EXPECT_EQ(ended->code, SIGINT);
-  EXPECT_EQ(fileBytes(directory_ / "FILES.$$$"), "NEWS0194.TXT  January newsletter\r\n");
+  EXPECT_EQ(readFileBytes(directory_ / "FILES.$$$"), "NEWS0194.TXT  January newsletter\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RunAwayFromTheTerminal,

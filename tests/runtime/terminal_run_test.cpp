@@ -23,6 +23,7 @@
 #include "runtime/run_signals.h"
 #include "runtime/terminal_modes.h"
 #include "scratch_directory.h"
+#include "support/file_bytes.h"
 #include "support/process_probes.h"
 #include "support/pty_terminal.h"
 
@@ -37,18 +38,6 @@ constexpr int screenColumns = 80;
 constexpr const char* keyPrompt = "Hit any key to return to system";
 // Enough lines that a key pressed once the echo shows lands mid-run.
 constexpr int bigListLines = 100000;
-
-std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 constexpr const char* echoedText = "continued description line";
 
@@ -252,7 +241,7 @@ TEST_P(RedirectedRun, ReportsWithoutPromptAndEndsAtOnce) {
   const std::string report =
       "File not found in line No line number in module KOLVEX   at address 1000:00EC";
   if (redirected.reportInFile) {
-    const std::string captured = fileBytes(directory_ / "SHOWN.TXT");
+    const std::string captured = readFileBytes(directory_ / "SHOWN.TXT");
     EXPECT_NE(captured.find("\r\n" + report + "\r\n"), std::string::npos) << captured;
     EXPECT_EQ(captured.find(keyPrompt), std::string::npos) << captured;
     EXPECT_EQ(captured.substr(captured.size() - 2), "\r\n");
@@ -288,7 +277,7 @@ TEST_F(TerminalRun, PromptKeyIsNotLeftForTheShell) {
 
 TEST_F(TerminalRun, BreakBetweenTwoLinesKeepsWholeLinesAndEndsByInterrupt) {
   const std::string list = bigList();
-  writeBytes(directory_ / "BIG.BBS", list);
+  writeFileBytes(directory_ / "BIG.BBS", list);
   startKolvex("BIG.BBS 32");
   ASSERT_TRUE(waitForFirstEcho()) << terminal_.screenText();
   terminal_.sendKeys("\x03");
@@ -298,14 +287,14 @@ TEST_F(TerminalRun, BreakBetweenTwoLinesKeepsWholeLinesAndEndsByInterrupt) {
   EXPECT_EQ(rightTrimmed(terminal_.cellText(breakRow)), "*Break*");
   EXPECT_EQ(rightTrimmed(terminal_.cellText(breakRow + 1)), keyPrompt);
   // The program holds on until the key; the output is complete already.
-  expectWholeLinePrefix(fileBytes(directory_ / "BIG.$$$"), list);
+  expectWholeLinePrefix(readFileBytes(directory_ / "BIG.$$$"), list);
   ASSERT_TRUE(waitForKeyWait());
   // At the prompt the interrupt key is just a key.
   terminal_.sendKeys("\x03");
   const ExitResult ended = finish();
   EXPECT_TRUE(ended.signaled);
   EXPECT_EQ(ended.code, SIGINT);
-  expectWholeLinePrefix(fileBytes(directory_ / "BIG.$$$"), list);
+  expectWholeLinePrefix(readFileBytes(directory_ / "BIG.$$$"), list);
 }
 
 // The pause ends at once: the window is not reset and the cursor does not
@@ -313,7 +302,7 @@ TEST_F(TerminalRun, BreakBetweenTwoLinesKeepsWholeLinesAndEndsByInterrupt) {
 // the whole screen and the title leaves row 1.
 TEST_F(TerminalRun, BreakDuringThePauseEndsItWhereTheCursorStands) {
   const std::string list = "    one line\r\n    and another\r\n";
-  writeBytes(directory_ / "SMALL.BBS", list);
+  writeFileBytes(directory_ / "SMALL.BBS", list);
   startKolvex("SMALL.BBS 32");
   ASSERT_TRUE(waitForRowStartingWith("Hope you found this program")) << terminal_.screenText();
   ASSERT_TRUE(waitForQuiet(200ms, 5s));
@@ -329,7 +318,7 @@ TEST_F(TerminalRun, BreakDuringThePauseEndsItWhereTheCursorStands) {
   const ExitResult ended = finish();
   EXPECT_TRUE(ended.signaled);
   EXPECT_EQ(ended.code, SIGINT);
-  EXPECT_EQ(fileBytes(directory_ / "SMALL.$$$"), list);
+  EXPECT_EQ(readFileBytes(directory_ / "SMALL.$$$"), list);
 }
 
 // The stop key holds the run at its next screen output; any key lets it go
@@ -337,7 +326,7 @@ TEST_F(TerminalRun, BreakDuringThePauseEndsItWhereTheCursorStands) {
 // shell.
 TEST_F(TerminalRun, StopKeyHoldsTheRunUntilAnyKey) {
   const std::string list = bigList();
-  writeBytes(directory_ / "BIG.BBS", list);
+  writeFileBytes(directory_ / "BIG.BBS", list);
   startScript(
       "\"$KOLVEX\" BIG.BBS 32; echo \"kolvex ended $?\"; read -r line;"
       " echo \"shell got [$line]\"");
@@ -361,7 +350,7 @@ TEST_F(TerminalRun, StopKeyHoldsTheRunUntilAnyKey) {
   ASSERT_TRUE(waitForRowStartingWith("shell got [")) << terminal_.screenText();
   EXPECT_NE(rowStartingWith(terminal_, "shell got [xy]"), 0) << terminal_.screenText();
   EXPECT_EQ(finish().code, 0);
-  expectSameBytes(fileBytes(directory_ / "BIG.$$$"), list);
+  expectSameBytes(readFileBytes(directory_ / "BIG.$$$"), list);
 }
 
 struct TerminatingCase {
@@ -375,7 +364,7 @@ class TerminatedRun : public TerminalRun, public ::testing::WithParamInterface<T
 TEST_P(TerminatedRun, GivesTheTerminalBackWithWholeLinesOnDisk) {
   const TerminatingCase& terminating = GetParam();
   const std::string list = bigList();
-  writeBytes(directory_ / "BIG.BBS", list);
+  writeFileBytes(directory_ / "BIG.BBS", list);
   startScript(
       "ulimit -c 0; stty -g >BEFORE.TXT; \"$KOLVEX\" BIG.BBS 32;"
       " echo \"status $?\" >STATUS.TXT; stty -g >AFTER.TXT");
@@ -388,10 +377,10 @@ TEST_P(TerminatedRun, GivesTheTerminalBackWithWholeLinesOnDisk) {
   ASSERT_GT(kolvex, 0);
   ASSERT_EQ(::kill(kolvex, terminating.signalNumber), 0);
   EXPECT_EQ(finish().code, 0);
-  EXPECT_EQ(fileBytes(directory_ / "STATUS.TXT"),
+  EXPECT_EQ(readFileBytes(directory_ / "STATUS.TXT"),
             "status " + std::to_string(128 + terminating.signalNumber) + "\n");
-  EXPECT_EQ(fileBytes(directory_ / "AFTER.TXT"), fileBytes(directory_ / "BEFORE.TXT"));
-  expectWholeLinePrefix(fileBytes(directory_ / "BIG.$$$"), list);
+  EXPECT_EQ(readFileBytes(directory_ / "AFTER.TXT"), readFileBytes(directory_ / "BEFORE.TXT"));
+  expectWholeLinePrefix(readFileBytes(directory_ / "BIG.$$$"), list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminatedRun,
@@ -413,8 +402,8 @@ TEST_F(TerminalRun, TerminateRequestEndsThePromptWait) {
   ASSERT_TRUE(waitForKeyWait(kolvex)) << terminal_.screenText();
   ASSERT_EQ(::kill(kolvex, SIGTERM), 0);
   EXPECT_EQ(finish().code, 0);
-  EXPECT_EQ(fileBytes(directory_ / "STATUS.TXT"), "status 143\n");
-  EXPECT_EQ(fileBytes(directory_ / "AFTER.TXT"), fileBytes(directory_ / "BEFORE.TXT"));
+  EXPECT_EQ(readFileBytes(directory_ / "STATUS.TXT"), "status 143\n");
+  EXPECT_EQ(readFileBytes(directory_ / "AFTER.TXT"), readFileBytes(directory_ / "BEFORE.TXT"));
 }
 
 // Even when the program dies of its own fault (here: an abort) the
@@ -449,7 +438,7 @@ TEST_F(TerminalRun, FatalSignalStillGivesTheSettingsBack) {
 // job control sees it, and takes it again, screen and all, on fg.
 TEST_F(TerminalRun, JobStopHandsTheTerminalBackUntilContinued) {
   const std::string list = bigList();
-  writeBytes(directory_ / "BIG.BBS", list);
+  writeFileBytes(directory_ / "BIG.BBS", list);
   startScript(
       "set -m; stty -g >BEFORE.TXT; \"$KOLVEX\" BIG.BBS 32; stty -g >STOPPED.TXT; fg;"
       " stty -g >AFTER.TXT");
@@ -457,9 +446,9 @@ TEST_F(TerminalRun, JobStopHandsTheTerminalBackUntilContinued) {
   terminal_.sendKeys("\x1a");
   ASSERT_TRUE(waitForRowStartingWith("Hope you found this program", 120s))
       << terminal_.screenText();
-  const std::string before = fileBytes(directory_ / "BEFORE.TXT");
+  const std::string before = readFileBytes(directory_ / "BEFORE.TXT");
   ASSERT_FALSE(before.empty());
-  EXPECT_EQ(fileBytes(directory_ / "STOPPED.TXT"), before);
+  EXPECT_EQ(readFileBytes(directory_ / "STOPPED.TXT"), before);
   // Taken again: the run's settings are back and the screen is drawn anew.
   const std::string device = terminalDeviceOf(terminal_.childPid());
   ASSERT_FALSE(device.empty());
@@ -468,8 +457,8 @@ TEST_F(TerminalRun, JobStopHandsTheTerminalBackUntilContinued) {
   ASSERT_TRUE(waitForQuiet(200ms, 5s));
   terminal_.sendKeys("e");
   EXPECT_EQ(finish().code, 0);
-  EXPECT_EQ(fileBytes(directory_ / "AFTER.TXT"), before);
-  expectSameBytes(fileBytes(directory_ / "BIG.$$$"), list);
+  EXPECT_EQ(readFileBytes(directory_ / "AFTER.TXT"), before);
+  expectSameBytes(readFileBytes(directory_ / "BIG.$$$"), list);
 }
 
 struct No87Case {

@@ -568,29 +568,6 @@ void writeBreakReport(screen::TextScreen& screen) {
   reportLineEnd(screen);
 }
 
-// The red title and bar around three status rows, then the echo window of
-// rows 6 to 25 with some lines in it, all as a trimming run draws them.
-void drawStatusScreen(screen::TextScreen& screen, int echoedLines) {
-  screen::clear(screen);
-  screen::setColors(screen, 15, 4);
-  screen::printText(screen, std::string(16, ' ') + "TITLE" + std::string(56, ' '));
-  screen::endLine(screen);
-  screen::setColors(screen, 7, 0);
-  for (const char* status : {"input", "column", "output"}) {
-    screen::printText(screen, status);
-    screen::endLine(screen);
-  }
-  screen::setColors(screen, 15, 4);
-  screen::printText(screen, std::string(77, ' '));
-  screen::endLine(screen);
-  screen::setColors(screen, 7, 0);
-  screen::setWindow(screen, 6, 25);
-  for (int line = 1; line <= echoedLines; ++line) {
-    screen::printText(screen, lineText(line));
-    screen::endLine(screen);
-  }
-}
-
 // Every cell of a row in colours of its own, blinking ones among them.
 std::uint8_t stripeAttribute(int column) {
   return screen::attributeOf((column * 5) % 32, column % 8);
@@ -659,7 +636,7 @@ std::uint8_t lightGreyOnBlack(int /*column*/) {
 TEST(ReportTextTest, AfterTheStatusScreenShowsInTheWindowsLightGreyOnBlack) {
   for (const TerminalForm& form : terminalForms) {
     ShownScreen shown(startFor(form));
-    drawStatusScreen(shown.screen, 0);
+    drawStatusAndEcho(shown.screen, 0);
     writeFailureReport(shown.screen, notFound);
     shown.show();
     EXPECT_EQ(shownText(shown.terminal, 6), "") << form.name;
@@ -676,10 +653,10 @@ TEST(ReportTextTest, AfterTheStatusScreenShowsInTheWindowsLightGreyOnBlack) {
 TEST(ReportTextTest, AfterEchoedLinesWrapsAtTheTerminalsWidth) {
   for (const TerminalForm& form : terminalForms) {
     ShownScreen shown(startFor(form));
-    drawStatusScreen(shown.screen, 3);
+    drawStatusAndEcho(shown.screen, 3);
     writeFailureReport(shown.screen, illegalCall);
     shown.show();
-    EXPECT_EQ(shownText(shown.terminal, 8), lineText(3)) << form.name;
+    EXPECT_EQ(shownText(shown.terminal, 8), echoedLineText(3)) << form.name;
     EXPECT_TRUE(shownInColours(shown, 10, 1, illegalCall.substr(0, 80), lightGreyOnBlack))
         << form.name;
     EXPECT_TRUE(shownInColours(shown, 11, 1, illegalCall.substr(80), lightGreyOnBlack))
@@ -696,7 +673,7 @@ TEST(ReportTextTest, AfterEchoedLinesWrapsAtTheTerminalsWidth) {
 TEST(ReportTextTest, AtTheBottomRowScrollsTheWholeScreen) {
   for (const TerminalForm& form : terminalForms) {
     ShownScreen shown(startFor(form));
-    drawStatusScreen(shown.screen, 19);
+    drawStatusAndEcho(shown.screen, 19);
     screen::setColors(shown.screen, 15, 4);
     screen::moveCursor(shown.screen, 25, 80);
     screen::printText(shown.screen, "R");
@@ -708,8 +685,8 @@ TEST(ReportTextTest, AtTheBottomRowScrollsTheWholeScreen) {
     EXPECT_EQ(shownText(shown.terminal, 1), "") << form.name;
     EXPECT_EQ(shown.terminal.cell(1, 1).background, expectedBackground(4, form.mode))
         << "the bar on row 1, " << form.name;
-    EXPECT_EQ(shownText(shown.terminal, 2), lineText(1)) << form.name;
-    EXPECT_EQ(shownText(shown.terminal, 20), lineText(19)) << form.name;
+    EXPECT_EQ(shownText(shown.terminal, 2), echoedLineText(1)) << form.name;
+    EXPECT_EQ(shownText(shown.terminal, 20), echoedLineText(19)) << form.name;
     EXPECT_EQ(shown.terminal.cell(21, 80).codepoint, U'R') << form.name;
     EXPECT_EQ(shown.terminal.cell(21, 80).background, expectedBackground(4, form.mode))
         << form.name;
@@ -730,10 +707,10 @@ TEST(ReportTextTest, AtTheBottomRowScrollsTheWholeScreen) {
 TEST(ReportTextTest, WrapOnTheBottomRowScrollsTheWholeScreen) {
   for (const TerminalForm& form : terminalForms) {
     ShownScreen shown(startFor(form));
-    drawStatusScreen(shown.screen, 19);
+    drawStatusAndEcho(shown.screen, 19);
     writeFailureReport(shown.screen, illegalCall);
     shown.show();
-    EXPECT_EQ(shownText(shown.terminal, 1), lineText(1)) << form.name;
+    EXPECT_EQ(shownText(shown.terminal, 1), echoedLineText(1)) << form.name;
     EXPECT_TRUE(shownInColours(shown, 21, 1, illegalCall.substr(0, 80), lightGreyOnBlack))
         << form.name;
     EXPECT_TRUE(shownInColours(shown, 22, 1, illegalCall.substr(80), lightGreyOnBlack))
@@ -767,7 +744,7 @@ TEST(ReportTextTest, OverCellsOfOtherColoursKeepsEachCellsColours) {
   for (const auto& c : cases) {
     for (const TerminalForm& form : terminalForms) {
       ShownScreen shown(startFor(form));
-      drawStatusScreen(shown.screen, 0);
+      drawStatusAndEcho(shown.screen, 0);
       paintStripes(shown.screen, 10);
       c.report(shown.screen);
       shown.show();
@@ -785,7 +762,7 @@ TEST(ReportTextTest, OverCellsOfOtherColoursKeepsEachCellsColours) {
 // the terminal shows the report where it stood, in the cells' colours.
 TEST(ReportTextTest, ModelKeepsTheReportForARepaint) {
   ShownScreen shown(startFor(terminalForms[0]));
-  drawStatusScreen(shown.screen, 0);
+  drawStatusAndEcho(shown.screen, 0);
   paintStripes(shown.screen, 7);
   screen::moveCursor(shown.screen, 6, 1);
   writeFailureReport(shown.screen, notFound);

@@ -124,4 +124,29 @@ std::string shownText(const VirtualTerminal& terminal, int row) {
   return ::testing::AssertionSuccess();
 }
 
+std::string echoedLineText(int number) {
+  return "echoed line " + std::to_string(number);
+}
+
+void drawStatusAndEcho(screen::TextScreen& screen, int echoedLines) {
+  screen::clear(screen);
+  screen::setColors(screen, 15, 4);
+  screen::printText(screen, std::string(16, ' ') + "TITLE" + std::string(56, ' '));
+  screen::endLine(screen);
+  screen::setColors(screen, 7, 0);
+  for (const char* status : {"input", "column", "output"}) {
+    screen::printText(screen, status);
+    screen::endLine(screen);
+  }
+  screen::setColors(screen, 15, 4);
+  screen::printText(screen, std::string(77, ' '));
+  screen::endLine(screen);
+  screen::setColors(screen, 7, 0);
+  screen::setWindow(screen, 6, 25);
+  for (int line = 1; line <= echoedLines; ++line) {
+    screen::printText(screen, echoedLineText(line));
+    screen::endLine(screen);
+  }
+}
+
 }  // namespace kolvex::testing

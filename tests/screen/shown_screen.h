@@ -42,4 +42,11 @@ std::string shownText(const VirtualTerminal& terminal, int row);
 // model cell the row map puts there.
 ::testing::AssertionResult terminalShowsModel(const ShownScreen& shown);
 
+// The text of echoed line number n.
+std::string echoedLineText(int number);
+
+// What a trimming run draws: the red title and bar around three status
+// rows, then the echo window of rows 6 to 25 with that many lines in it.
+void drawStatusAndEcho(screen::TextScreen& screen, int echoedLines);
+
 }  // namespace kolvex::testing

@@ -14,32 +14,6 @@ namespace {
 
 using screen::ColorMode;
 
-std::string lineText(int number) {
-  return "echoed line " + std::to_string(number);
-}
-
-// What a trimming run draws: status rows 1 to 5, then the echo window.
-void drawStatusAndEcho(screen::TextScreen& screen, int echoedLines) {
-  screen::clear(screen);
-  screen::setColors(screen, 15, 4);
-  screen::printText(screen, std::string(16, ' ') + "TITLE" + std::string(56, ' '));
-  screen::endLine(screen);
-  screen::setColors(screen, 7, 0);
-  for (const char* status : {"input", "column", "output"}) {
-    screen::printText(screen, status);
-    screen::endLine(screen);
-  }
-  screen::setColors(screen, 15, 4);
-  screen::printText(screen, std::string(77, ' '));
-  screen::endLine(screen);
-  screen::setColors(screen, 7, 0);
-  screen::setWindow(screen, 6, 25);
-  for (int line = 1; line <= echoedLines; ++line) {
-    screen::printText(screen, lineText(line));
-    screen::endLine(screen);
-  }
-}
-
 TEST(SmallTerminalTest, KeepsStatusRowsAndNewestEchoedRowsInView) {
   const struct {
     int rows;
@@ -56,10 +30,10 @@ TEST(SmallTerminalTest, KeepsStatusRowsAndNewestEchoedRowsInView) {
     EXPECT_EQ(shownText(shown.terminal, 4), "output") << c.rows;
     EXPECT_EQ(shown.terminal.cell(5, 77).background, indexedColor(1)) << c.rows;
     for (int row = 6; row <= std::min(c.rows, 24); ++row) {
-      EXPECT_EQ(shownText(shown.terminal, row), lineText(c.firstShownLine + row - 6))
+      EXPECT_EQ(shownText(shown.terminal, row), echoedLineText(c.firstShownLine + row - 6))
           << c.rows << " rows, row " << row;
     }
-    EXPECT_EQ(shownText(shown.terminal, std::min(c.rows, 24)), lineText(30)) << c.rows;
+    EXPECT_EQ(shownText(shown.terminal, std::min(c.rows, 24)), echoedLineText(30)) << c.rows;
     EXPECT_TRUE(terminalShowsModel(shown)) << c.rows;
 
     // The closing steps: the cursor ends visible on row 24 (or the last row
@@ -78,7 +52,7 @@ TEST(SmallTerminalTest, TextPrintedFromTheBottomScrollsWithoutGaps) {
   for (const int rows : {24, 20, 12}) {
     ShownScreen shown(terminalStart(rows, 1, rows, 80), "\x1b[2J");
     for (int line = 1; line <= 20; ++line) {
-      screen::printText(shown.screen, lineText(line));
+      screen::printText(shown.screen, echoedLineText(line));
       screen::endLine(shown.screen);
     }
     shown.show();
@@ -86,7 +60,8 @@ TEST(SmallTerminalTest, TextPrintedFromTheBottomScrollsWithoutGaps) {
     // newest lines in order.
     EXPECT_EQ(shownText(shown.terminal, rows), "") << rows;
     for (int row = rows - 1, line = 20; row >= 1 && line >= 1; --row, --line) {
-      EXPECT_EQ(shownText(shown.terminal, row), lineText(line)) << rows << " rows, row " << row;
+      EXPECT_EQ(shownText(shown.terminal, row), echoedLineText(line))
+          << rows << " rows, row " << row;
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/file_bytes.h"
 #include "support/pty_terminal.h"
 
 namespace kolvex::testing {
@@ -24,13 +25,6 @@ using namespace std::chrono_literals;
 
 // Wine hands a Windows exit status on to Linux as its lowest byte.
 constexpr int controlCExitLowByte = 0xC000013A & 0xFF;
-
-std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Continuation lines are written as they are, so the result of a whole run
 // is the list itself.
@@ -79,7 +73,7 @@ TEST_F(WineBreakRun, CtrlCKeepsWholeLinesAndEndsWithTheControlCStatus) {
       << terminal.received();
   EXPECT_NE(terminal.received().find("*Break*"), std::string::npos) << terminal.received();
   // The program waits for the key with its files closed already.
-  const std::string written = fileBytes(directory_ / "BIG.$$$");
+  const std::string written = readFileBytes(directory_ / "BIG.$$$");
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
   EXPECT_LT(written.size(), list.size());
@@ -91,7 +85,7 @@ TEST_F(WineBreakRun, CtrlCKeepsWholeLinesAndEndsWithTheControlCStatus) {
   ASSERT_TRUE(ended.has_value());
   EXPECT_FALSE(ended->signaled);
   EXPECT_EQ(ended->code, controlCExitLowByte);
-  EXPECT_EQ(fileBytes(directory_ / "BIG.$$$"), written);
+  EXPECT_EQ(readFileBytes(directory_ / "BIG.$$$"), written);
 }
 
 }  // namespace
