@@ -6,7 +6,13 @@ packages="cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-de
 [ "${KOLVEX_WITH_FUZZ:-0}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
 # The ARM builds: Debian's cross compilers, qemu to run what they build, and
 # the target's libraries from Debian's multiarch packages.
+# Only Debian's own archive serves every architecture from one address;
+# elsewhere (Ubuntu keeps ARM on another server) the ARM stage is left out.
 arm_architectures="arm64 armhf"
+if [ "${KOLVEX_WITH_ARM:-0}" = 1 ] && ! grep -qx 'ID=debian' /etc/os-release 2>/dev/null; then
+  echo "not Debian: the ARM cross builds and their packages are left out" >&2
+  KOLVEX_WITH_ARM=0
+fi
 if [ "${KOLVEX_WITH_ARM:-0}" = 1 ]; then
   packages="$packages g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user"
   for architecture in $arm_architectures; do
@@ -17,7 +23,8 @@ if [ "${KOLVEX_WITH_ARM:-0}" = 1 ]; then
 fi
 # The Windows build and its tests: mingw-w64 with POSIX threads, Wine to
 # run them, groff for the manual as text.
-packages="$packages g++-mingw-w64-x86-64-posix wine64 groff-base"
+[ "${KOLVEX_WITH_WINDOWS:-0}" = 1 ] &&
+  packages="$packages g++-mingw-w64-x86-64-posix wine64 groff-base"
 
 missing=""
 for package in $packages; do

@@ -5,7 +5,7 @@
 # under qemu with their packages, and every fuzz target for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
-KOLVEX_WITH_FUZZ=1 KOLVEX_WITH_ARM=1 sh tools/install-deps.sh
+KOLVEX_WITH_FUZZ=1 KOLVEX_WITH_ARM=1 KOLVEX_WITH_WINDOWS=1 sh tools/install-deps.sh
 jobs=$(nproc)
 
 # The code is kept to the repository's .clang-format.
@@ -33,7 +33,10 @@ ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 # itself from its first instruction, so /proc cannot show when the program
 # has taken a signal over.
 not_under_emulation="^(StatementCheck\.WithNoEventMakesNoSystemCall|Signals/SignalMoment\.LeavesWholeLinesAndTheTerminalAsItWas/.*)$"
-for target in aarch64-linux-gnu arm-linux-gnueabihf; do
+arm_targets="aarch64-linux-gnu arm-linux-gnueabihf"
+command -v qemu-aarch64 >/dev/null && command -v arm-linux-gnueabihf-g++ >/dev/null || arm_targets=""
+[ -n "$arm_targets" ] || echo "no ARM cross tools (see tools/install-deps.sh): ARM builds left out" >&2
+for target in $arm_targets; do
   cmake -S . -B "build/$target" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$target.cmake
   cmake --build "build/$target"
