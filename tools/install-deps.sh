@@ -13,6 +13,12 @@ if [ "${KOLVEX_WITH_ARM:-0}" = 1 ] && ! grep -qx 'ID=debian' /etc/os-release 2>/
   echo "not Debian: the ARM cross builds and their packages are left out" >&2
   KOLVEX_WITH_ARM=0
 fi
+# The cross stages are built from a PC; on an ARM machine (a Pi) its own
+# build is the native one, and Wine runs only on a PC.
+if [ "$(dpkg --print-architecture)" != amd64 ]; then
+  KOLVEX_WITH_ARM=0
+  KOLVEX_WITH_WINDOWS=0
+fi
 if [ "${KOLVEX_WITH_ARM:-0}" = 1 ]; then
   packages="$packages g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user"
   for architecture in $arm_architectures; do

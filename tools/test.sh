@@ -20,7 +20,11 @@ ctest --test-dir build/release --output-on-failure -j"$jobs"
 sh tools/package-check.sh build/release
 
 # --- Windows stage: kolvex.exe cross-built with mingw-w64, tested under Wine.
-sh tools/windows-check.sh
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x /usr/lib/wine/wine64 ]; then
+  sh tools/windows-check.sh
+else
+  echo "no mingw-w64 or Wine (see tools/install-deps.sh): Windows build left out" >&2
+fi
 # --- end of the Windows stage.
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOLVEX_SANITIZE=ON -DKOLVEX_BENCH=OFF
