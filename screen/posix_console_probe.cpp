@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "screen/fd_output.h"
+#include "screen/posix_wait.h"
 #include "screen/typed_keys.h"
 
 namespace kolvex::screen {
@@ -79,13 +80,7 @@ std::optional<CursorPosition> queryCursorPosition(int terminalFd,
   std::string reply;
   std::optional<FoundCursorReport> report;
   while (!report && reply.size() < 64) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd answer{terminalFd, POLLIN, 0};
-    const int ready = ::poll(&answer, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
+    if (!waitToRead(terminalFd, deadline)) break;
     // One byte at a time: a key typed just after the answer stays queued.
     char byte = 0;
     const ssize_t got = ::read(terminalFd, &byte, 1);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "screen/posix_wait.h"
 #include "screen/typed_keys.h"
 
 namespace kolvex::screen {
@@ -63,13 +64,7 @@ std::string takeTypedKeys(int terminalFd, std::chrono::milliseconds rest) {
   readPending(terminalFd, keys);
   const auto deadline = std::chrono::steady_clock::now() + rest;
   while (endsInsideEscapeKey(keys)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd more{terminalFd, POLLIN, 0};
-    const int ready = ::poll(&more, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
+    if (!waitToRead(terminalFd, deadline)) break;
     const std::size_t before = keys.size();
     readPending(terminalFd, keys);
     if (keys.size() == before) break;
