@@ -111,7 +111,7 @@ bool isQueryableTerminal(int fd) {
 }
 
 bool standardInputIsTerminal() {
-  return ::isatty(STDIN_FILENO) != 0;
+  return isTerminal(STDIN_FILENO);
 }
 
 }  // namespace kolvex::screen

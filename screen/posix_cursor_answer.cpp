@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "screen/console_probe.h"
 #include "screen/typed_keys.h"
 
 namespace kolvex::screen {
@@ -49,12 +50,6 @@ std::size_t reportBodyLength(std::string_view bytes, std::size_t position, Curso
     }
   }
   return 0;
-}
-
-int pendingBytes(int fd) {
-  int count = 0;
-  if (::ioctl(fd, FIONREAD, &count) != 0) return 0;
-  return count;
 }
 
 }  // namespace
@@ -101,7 +96,7 @@ void awaitLateCursorAnswer(std::chrono::milliseconds limitAfterQuery) {
   // from the shell: the answer is then left where it is.
   if (!answer.outstanding || answer.fd < 0 || !canPutKeysBack()) return;
   const auto deadline = answer.askedAt + limitAfterQuery;
-  int typedBefore = pendingBytes(answer.fd);
+  int typedBefore = pendingInputBytes(answer.fd);
   bool lookAtQueue = typedBefore > 0;
   while (answer.outstanding) {
     if (lookAtQueue) {
@@ -121,7 +116,7 @@ void awaitLateCursorAnswer(std::chrono::milliseconds limitAfterQuery) {
       // Poll cannot tell new bytes from the keys put back.
       pollfd none{-1, 0, 0};
       if (::poll(&none, 0, static_cast<int>(std::min(left, typedAheadCheck).count())) < 0) return;
-      lookAtQueue = pendingBytes(answer.fd) > typedBefore;
+      lookAtQueue = pendingInputBytes(answer.fd) > typedBefore;
       continue;
     }
     pollfd typed{answer.fd, POLLIN, 0};

@@ -6,20 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "screen/console_probe.h"
 #include "screen/posix_wait.h"
 #include "screen/typed_keys.h"
 
 namespace kolvex::screen {
 namespace {
 
-int pendingBytes(int fd) {
-  int count = 0;
-  if (::ioctl(fd, FIONREAD, &count) != 0) return 0;
-  return count;
-}
-
 void readPending(int fd, std::string& keys) {
-  for (int waiting = pendingBytes(fd); waiting > 0; waiting = pendingBytes(fd)) {
+  for (int waiting = pendingInputBytes(fd); waiting > 0; waiting = pendingInputBytes(fd)) {
     char buffer[256];
     const auto wanted = static_cast<std::size_t>(waiting) < sizeof buffer
                             ? static_cast<std::size_t>(waiting)
