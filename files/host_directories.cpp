@@ -109,14 +109,10 @@ std::optional<std::string> dosNameOfEntry(HostDirectory& directory, std::string_
   return directory.dosNames[*at];
 }
 
-void rememberCreatedFile(const std::string& path) {
-  const std::size_t slashAt = path.rfind('/');
-  if (slashAt == std::string::npos) return;
-  const std::string parent = slashAt == 0 ? "/" : path.substr(0, slashAt);
+void rememberCreatedFile(const std::string& parent, const std::string& name) {
   const auto found = knownDirectories.find(parent);
   if (found == knownDirectories.end() || found->second.error != 0) return;
   HostDirectory& directory = found->second;
-  const std::string name = path.substr(slashAt + 1);
   if (!directory.dosNamesKnown) {
     if (std::find(directory.hostNames.begin(), directory.hostNames.end(), name) ==
         directory.hostNames.end()) {

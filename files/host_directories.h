@@ -40,8 +40,9 @@ std::optional<std::string> entryForComponent(HostDirectory& directory, std::stri
 // host name, or gives it none.
 std::optional<std::string> dosNameOfEntry(HostDirectory& directory, std::string_view hostName);
 
-// A file the run has just made at that host path, named by its own 8.3 form.
-void rememberCreatedFile(const std::string& path);
+// A file the run has just made in that host directory (as the lookup named
+// it), under that name: its own 8.3 form.
+void rememberCreatedFile(const std::string& parent, const std::string& name);
 
 void forgetHostDirectories();
 

@@ -120,20 +120,21 @@ HostLookup findHostPath(std::string_view normalisedName) {
     const std::size_t separatorAt = rest.find_first_of("\\/");
     const std::string_view component = rest.substr(0, separatorAt);
     const bool isLast = separatorAt == std::string_view::npos;
-    if (isLast && component.empty()) return {directory, 0};
+    if (isLast && component.empty()) return {directory, {}, {}, 0};
 
     const EntrySearch search =
         component.empty() ? EntrySearch{} : findEntry(directory, component, working);
-    if (search.error != 0) return {directory, search.error};
+    if (search.error != 0) return {directory, {}, {}, search.error};
     if (isLast) {
-      if (!search.entry) return {joinHostPath(directory, component), ENOENT};
-      return {joinHostPath(directory, *search.entry), 0};
+      const std::string entry = search.entry ? *search.entry : std::string(component);
+      return {joinHostPath(directory, entry), directory, entry, search.entry ? 0 : ENOENT};
     }
-    if (!search.entry) return {directory, ENOTDIR};
+    if (!search.entry) return {directory, {}, {}, ENOTDIR};
     std::string next = joinHostPath(directory, *search.entry);
     const auto kind = hostFileSystem().pathKind(next);
-    if (kind.error != 0 && kind.error != ENOENT && kind.error != ELOOP) return {next, kind.error};
-    if (kind.error != 0 || kind.value != HostFileKind::Directory) return {next, ENOTDIR};
+    if (kind.error != 0 && kind.error != ENOENT && kind.error != ELOOP)
+      return {next, {}, {}, kind.error};
+    if (kind.error != 0 || kind.value != HostFileKind::Directory) return {next, {}, {}, ENOTDIR};
     directory = std::move(next);
     rest.remove_prefix(separatorAt + 1);
   }

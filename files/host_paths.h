@@ -37,6 +37,10 @@ struct HostLookup {
   // The host path found; when the last component is missing, the path a
   // new file of that name gets (in the directory found).
   std::string path;
+  // The host directory that holds it and its name there, when the lookup
+  // reached the last component.
+  std::string directory;
+  std::string entry;
   // 0 when found; ENOENT when only the last component is missing; ENOTDIR
   // when a directory of the path is missing or is no directory; another
   // errno value when a directory could not be searched.

@@ -95,7 +95,7 @@ int openHostFile(const HostLookup& where, LineFileMode mode) {
 
   const auto created = host.createFile(where.path);
   if (created.error != 0) raiseWritingFailure(HostStep::CreateFile, where.path, created.error);
-  rememberCreatedFile(where.path);
+  rememberCreatedFile(where.directory, where.entry);
   // The new file is opened afresh, just as an existing one is.
   host.closeHandle(created.value);
   const auto reopened = host.openForWriting(where.path);

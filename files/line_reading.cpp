@@ -2,6 +2,7 @@
 
 #include "errors/run_error.h"
 #include "files/byte_scan.h"
+#include "files/byte_scan_rules.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/line_file.h"
@@ -10,9 +11,9 @@
 namespace kolvex {
 namespace {
 
-constexpr char carriageReturn = 13;
-constexpr char lineFeed = 10;
-constexpr char ctrlZ = 26;
+using byte_scan::carriageReturn;
+using byte_scan::ctrlZ;
+using byte_scan::lineFeed;
 
 LineFile& fileForReading(FileNumber number, std::uint8_t refusalWhenWriting) {
   LineFile* file = findOpenFile(number);
