@@ -1,7 +1,6 @@
 #include "runtime/key_prompt.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "runtime/posix_run_signals.h"
 #include "runtime/run_signals.h"
+#include "screen/console_probe.h"
 #include "screen/cursor_answer.h"
 
 namespace kolvex {
@@ -80,8 +80,7 @@ WaitResult waitForInput(int fd, long limitMilliseconds) {
 // What the terminal holds now, without waiting.
 std::string readWaitingBytes() {
   std::string bytes;
-  int waiting = 0;
-  while (::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) {
+  while (screen::pendingInputBytes(STDIN_FILENO) > 0) {
     std::array<char, 64> chunk{};
     const ssize_t got = ::read(STDIN_FILENO, chunk.data(), chunk.size());
     if (got < 0 && errno == EINTR) continue;
