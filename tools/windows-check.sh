@@ -30,9 +30,17 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs"
 # The whole-program tests of the Linux build, with kolvex.exe as the
 # program. Left out, with the reason:
 # - the screen (RunScreen.*, the report's colours, the keys that end the
-#   pause): Wine's console draws its own copy of the screen onto the
-#   pseudo-terminal instead of passing the program's sequences through,
-#   so the screen the tests read is Wine's, not the program's.
+#   pause as the shell gets them): Wine 8's console takes virtual-terminal
+#   processing on but does none. It keeps every control sequence the
+#   program sends as text in its cells ("\033[2J" is four cells), wraps
+#   that text at 80 cells and draws the cells onto the pseudo-terminal,
+#   where the sequences act again from wherever Wine's wrapping put them.
+#   Neither the pseudo-terminal nor the console's own cells show the
+#   screen a Windows console would. kolvex_wine_tests checks what can be
+#   seen in the console's cells (tests/wine/console_run_test.cpp): the
+#   console's settings put back on every way out, the keys that end the
+#   pause left for the shell, and that Wine still keeps the sequences as
+#   text, so that these come back once it does not.
 # - the result as a symbolic link: Wine shows a Linux symbolic link to a
 #   Windows program as the file it points to, not as a link.
 # - an absolute name from C:\ through an alias: on Linux C:\ is the root
@@ -43,7 +51,9 @@ linux_only='TrimmingRun.ResultThatIsASymbolicLinkIsRefused:DosNamesRun.AnAbsolut
 KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
   "$root/build/release/tests/e2e/kolvex_e2e_tests" \
   --gtest_filter="-$screen_tests:$linux_only" </dev/null
-# Ctrl+C on the pseudo-terminal Wine's console reads, and the status after it.
+# Ctrl+C on the pseudo-terminal Wine's console reads, and the status after
+# it; the console's settings and waiting keys after each way out, read
+# from the console by kolvex_console_screen.exe.
 KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
   "$root/build/release/tests/wine/kolvex_wine_tests" </dev/null
 
