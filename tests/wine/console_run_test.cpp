@@ -4,12 +4,13 @@
 // file. Run by tools/windows-check.sh, which names the Windows build in
 // KOLVEX_WINDOWS_BUILD.
 //
-// What a Windows console shows of the program's screen cannot be seen
-// here: Wine 8's console takes virtual-terminal processing on but keeps
-// the control sequences as text in its cells. One test below watches for
-// that to change, so that the screen tests come back when Wine can run
-// them. What the console does show: its settings after each way out, the
-// keys that end the pause and what is left of them for the shell.
+// Wine 8's console takes virtual-terminal processing on but keeps the
+// control sequences as text in its cells, so the screen tests look at the
+// bytes kolvex_console_tap.exe hands on instead (tools/windows-check.sh);
+// one test below watches for Wine's console to change, when the screen can
+// be checked in the console's own cells. What the cells do show: the
+// console's settings after each way out, the keys that end the pause and
+// what is left of them for the shell.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -170,8 +171,8 @@ class WineConsole : public ::testing::Test {
   fs::path snapshotPath_;
 };
 
-// Should Wine's console learn the sequences, the screen tests left out in
-// tools/windows-check.sh can be run through the console's cells.
+// Should Wine's console learn the sequences, the screen tests can be run
+// on the console's own cells, the screen a Windows user sees.
 TEST_F(WineConsole, KeepsTheProgramsControlSequencesAsText) {
   PtyTerminal terminal(25, 80);
   start(terminal, {"NOFILE.BBS", "32"});
@@ -179,7 +180,7 @@ TEST_F(WineConsole, KeepsTheProgramsControlSequencesAsText) {
   const ConsoleSnapshot shown = snapshot();
   EXPECT_NE(shown.text().find("\x1b[97;41m                KOLVEX v0.01"), std::string::npos)
       << "Wine's console no longer shows the status screen's sequences as text: the screen "
-         "tests can be checked in the console's cells now\n"
+         "tests can look at the console's own cells now\n"
       << shown.text();
   terminal.pumpUntil([] { return false; }, 500ms);
   EXPECT_EQ(endWithAKey(terminal).status, 255u);
