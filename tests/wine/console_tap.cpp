@@ -6,8 +6,8 @@
 // as text in its cells. Ends with the program's status.
 //
 // The program is run as a debugged process with a breakpoint on WriteFile,
-// so nothing in it changes: at each call the bytes are read out of it,
-// then the call goes on.
+// so nothing in it changes: at each call the bytes are read out of it, and
+// they go to the tap when the call returns.
 #include <windows.h>
 
 #include <cstdio>
@@ -71,18 +71,27 @@ void disarm(Breakpoint& breakpoint) {
   breakpoint.set = false;
 }
 
-// The bytes of a WriteFile call the program is making to the console.
-void tapCall(HANDLE process, const CONTEXT& call, HANDLE consoleOutput, HANDLE tap) {
+// The bytes of a WriteFile call the program is making to the console;
+// nothing for a call to anything else.
+std::vector<char> bytesOfCall(HANDLE process, const CONTEXT& call, HANDLE consoleOutput) {
   // x64 calling convention: handle, buffer, length in RCX, RDX, R8.
-  if (reinterpret_cast<HANDLE>(call.Rcx) != consoleOutput || call.R8 == 0) return;
+  if (reinterpret_cast<HANDLE>(call.Rcx) != consoleOutput || call.R8 == 0) return {};
   std::vector<char> bytes(static_cast<std::size_t>(call.R8 & 0xFFFFFFFF));
   SIZE_T read = 0;
   if (::ReadProcessMemory(process, reinterpret_cast<const void*>(call.Rdx), bytes.data(),
                           bytes.size(), &read) == 0) {
-    return;
+    return {};
   }
-  DWORD written = 0;
-  ::WriteFile(tap, bytes.data(), static_cast<DWORD>(read), &written, nullptr);
+  bytes.resize(read);
+  return bytes;
+}
+
+unsigned char* returnAddressOf(HANDLE process, const CONTEXT& call) {
+  unsigned char* address = nullptr;
+  SIZE_T read = 0;
+  ::ReadProcessMemory(process, reinterpret_cast<const void*>(call.Rsp), &address, sizeof address,
+                      &read);
+  return read == sizeof address ? address : nullptr;
 }
 
 }  // namespace
@@ -121,7 +130,11 @@ int wmain(int argc, wchar_t** argv) {
   // Ctrl+C on the console is the program's to handle; this one waits for it.
   ::SetConsoleCtrlHandler(nullptr, TRUE);
 
-  Breakpoint breakpoint{process.hProcess, writeFile};
+  Breakpoint entry{process.hProcess, writeFile};
+  // The bytes of a call go to the tap once the call has returned, when the
+  // console has them: what the other side shows has been written.
+  Breakpoint callReturn{process.hProcess};
+  std::vector<char> callBytes;
   bool armed = false;
   while (true) {
     DEBUG_EVENT event{};
@@ -129,8 +142,9 @@ int wmain(int argc, wchar_t** argv) {
     DWORD continueStatus = DBG_CONTINUE;
     switch (event.dwDebugEventCode) {
       case CREATE_PROCESS_DEBUG_EVENT:
-        if (event.u.CreateProcessInfo.hFile != nullptr)
+        if (event.u.CreateProcessInfo.hFile != nullptr) {
           ::CloseHandle(event.u.CreateProcessInfo.hFile);
+        }
         break;
       case LOAD_DLL_DEBUG_EVENT:
         if (event.u.LoadDll.hFile != nullptr) ::CloseHandle(event.u.LoadDll.hFile);
@@ -139,22 +153,34 @@ int wmain(int argc, wchar_t** argv) {
         const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
         const HANDLE thread =
             ::OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, event.dwThreadId);
-        if (record.ExceptionCode == EXCEPTION_BREAKPOINT &&
-            record.ExceptionAddress == breakpoint.address && breakpoint.set) {
-          CONTEXT call{};
-          call.ContextFlags = CONTEXT_FULL;
-          ::GetThreadContext(thread, &call);
-          tapCall(process.hProcess, call, consoleOutput, tap);
+        CONTEXT call{};
+        call.ContextFlags = CONTEXT_FULL;
+        ::GetThreadContext(thread, &call);
+        const bool breakpoint = record.ExceptionCode == EXCEPTION_BREAKPOINT;
+        if (breakpoint && record.ExceptionAddress == entry.address && entry.set) {
+          callBytes = bytesOfCall(process.hProcess, call, consoleOutput);
+          if (!callBytes.empty() && !callReturn.set) {
+            callReturn.address = returnAddressOf(process.hProcess, call);
+            if (callReturn.address != nullptr) arm(callReturn);
+          }
           // Runs the real first instruction one step, then arms again.
-          disarm(breakpoint);
-          call.Rip = reinterpret_cast<DWORD64>(breakpoint.address);
+          disarm(entry);
+          call.Rip = reinterpret_cast<DWORD64>(entry.address);
           call.EFlags |= trapFlag;
           ::SetThreadContext(thread, &call);
-        } else if (record.ExceptionCode == EXCEPTION_BREAKPOINT && !armed) {
+        } else if (breakpoint && record.ExceptionAddress == callReturn.address && callReturn.set) {
+          DWORD written = 0;
+          ::WriteFile(tap, callBytes.data(), static_cast<DWORD>(callBytes.size()), &written,
+                      nullptr);
+          callBytes.clear();
+          disarm(callReturn);
+          call.Rip = reinterpret_cast<DWORD64>(callReturn.address);
+          ::SetThreadContext(thread, &call);
+        } else if (breakpoint && !armed) {
           // The loader's own breakpoint: every library is in place now.
-          armed = arm(breakpoint);
-        } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && !breakpoint.set && armed) {
-          arm(breakpoint);
+          armed = arm(entry);
+        } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && !entry.set && armed) {
+          arm(entry);
         } else {
           continueStatus = DBG_EXCEPTION_NOT_HANDLED;
         }
