@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace kolvex::testing {
 namespace {
@@ -195,7 +196,7 @@ int VirtualTerminal::cursorColumn() const {
 }
 
 PtyTerminal::PtyTerminal(int rows, int columns, PtyTerminalOptions options)
-    : terminal_(rows, columns), options_(options) {}
+    : terminal_(rows, columns), options_(std::move(options)) {}
 
 PtyTerminal::~PtyTerminal() {
   if (child_ > 0 && !exit_) {

@@ -87,9 +87,10 @@ void appendWindow(std::string& out, HANDLE output) {
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
   appendLine(out, "window %lu %lu\n", static_cast<unsigned long>(rows),
              static_cast<unsigned long>(columns));
-  appendLine(out, "cursor %lu %lu",
-             static_cast<unsigned long>(info.dwCursorPosition.Y - info.srWindow.Top + 1),
-             static_cast<unsigned long>(info.dwCursorPosition.X - info.srWindow.Left + 1));
+  const int cursorRow = info.dwCursorPosition.Y - info.srWindow.Top + 1;
+  const int cursorColumn = info.dwCursorPosition.X - info.srWindow.Left + 1;
+  appendLine(out, "cursor %lu %lu", static_cast<unsigned long>(cursorRow),
+             static_cast<unsigned long>(cursorColumn));
   out += cursor.bVisible != 0 ? " shown\n" : " hidden\n";
   std::vector<wchar_t> text(static_cast<std::size_t>(columns));
   std::vector<WORD> attributes(static_cast<std::size_t>(columns));

@@ -73,13 +73,19 @@ void disarm(Breakpoint& breakpoint) {
 
 // The bytes of a WriteFile call the program is making to the console;
 // nothing for a call to anything else.
+// Registers and the stack hold addresses in the program's memory, not in
+// this one's: they are only handed back to ReadProcessMemory.
+const void* theirAddress(DWORD64 value) {
+  return reinterpret_cast<const void*>(value);  // NOLINT(performance-no-int-to-ptr)
+}
+
 std::vector<char> bytesOfCall(HANDLE process, const CONTEXT& call, HANDLE consoleOutput) {
   // x64 calling convention: handle, buffer, length in RCX, RDX, R8.
-  if (reinterpret_cast<HANDLE>(call.Rcx) != consoleOutput || call.R8 == 0) return {};
+  if (call.Rcx != reinterpret_cast<DWORD64>(consoleOutput) || call.R8 == 0) return {};
   std::vector<char> bytes(static_cast<std::size_t>(call.R8 & 0xFFFFFFFF));
   SIZE_T read = 0;
-  if (::ReadProcessMemory(process, reinterpret_cast<const void*>(call.Rdx), bytes.data(),
-                          bytes.size(), &read) == 0) {
+  if (::ReadProcessMemory(process, theirAddress(call.Rdx), bytes.data(), bytes.size(), &read) ==
+      0) {
     return {};
   }
   bytes.resize(read);
@@ -89,8 +95,7 @@ std::vector<char> bytesOfCall(HANDLE process, const CONTEXT& call, HANDLE consol
 unsigned char* returnAddressOf(HANDLE process, const CONTEXT& call) {
   unsigned char* address = nullptr;
   SIZE_T read = 0;
-  ::ReadProcessMemory(process, reinterpret_cast<const void*>(call.Rsp), &address, sizeof address,
-                      &read);
+  ::ReadProcessMemory(process, theirAddress(call.Rsp), &address, sizeof address, &read);
   return read == sizeof address ? address : nullptr;
 }
 
