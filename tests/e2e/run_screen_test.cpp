@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -86,11 +87,17 @@ class RunScreen : public ::testing::Test {
     EXPECT_EQ(exit->code, 0);
   }
 
-  // Keys typed before the prompt's short delay is over are thrown away.
+  // Keys typed before the prompt's short delay is over are thrown away. On
+  // a loaded machine (kolvex.exe under Wine on two busy cores) the delay
+  // can end later than half a second after the prompt shows, so a key that
+  // went unanswered is followed by another.
   static void expectFailureEndsAfterAKey(PtyTerminal& terminal) {
-    terminal.pumpUntil([] { return false; }, 500ms);
-    terminal.sendKeys("k");
-    const auto exit = terminal.waitForExit();
+    std::optional<ExitResult> exit;
+    for (int key = 1; key <= 5 && !exit; ++key) {
+      terminal.pumpUntil([] { return false; }, 500ms);
+      terminal.sendKeys("k");
+      exit = terminal.waitForExit(2s);
+    }
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(exit->code, 255);
   }
