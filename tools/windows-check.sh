@@ -28,22 +28,35 @@ cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 # The whole-program tests of the Linux build, with kolvex.exe as the
-# program. Left out, with the reason:
-# - the screen (RunScreen.*, the report's colours, the keys that end the
-#   pause): Wine's console draws its own copy of the screen onto the
-#   pseudo-terminal instead of passing the program's sequences through,
-#   so the screen the tests read is Wine's, not the program's.
+# program. Wine 8's console takes virtual-terminal processing on but does
+# none: it keeps every control sequence the program sends as text in its
+# cells ("\033[2J" is four cells), wraps that text at 80 cells and draws
+# the cells onto the pseudo-terminal, where the sequences act again from
+# wherever the wrapping put them. So the screen tests (RunScreen, the
+# report's colours) look at what kolvex_console_tap.exe hands on: every
+# byte kolvex.exe writes to its console, shown by the tests' terminal
+# emulator as a console with virtual-terminal processing would show it,
+# while the keys still go through Wine's console. Left out, with the reason:
+# - the usage text from the bottom row: the test puts the terminal's cursor
+#   on row 25 by feeding the emulator, but kolvex.exe reads its cursor from
+#   Wine's console, which is fresh with the cursor on row 1.
+# - the keys that end the pause as the shell gets them: on Windows the key
+#   stays in the console's input, which the Linux shell after Wine never
+#   reads. tests/wine/console_run_test.cpp checks that from inside the
+#   console instead.
 # - the result as a symbolic link: Wine shows a Linux symbolic link to a
 #   Windows program as the file it points to, not as a link.
 # - an absolute name from C:\ through an alias: on Linux C:\ is the root
 #   of the file system, under Wine it is the prefix's own drive, which does
 #   not hold the test's scratch directory.
-screen_tests='RunScreen.*:Runs/ReportColours.*:Keys/KeyEndingThePause.*'
+not_on_wine='RunScreen.UsageTextScrollsTheStartWindowAndLeavesRow25:Keys/KeyEndingThePause.*'
 linux_only='TrimmingRun.ResultThatIsASymbolicLinkIsRefused:DosNamesRun.AnAbsoluteNameReachesTheListThroughAnAlias'
-KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
+KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" KOLVEX_SCREEN_FROM_CONSOLE_TAP=1 \
   "$root/build/release/tests/e2e/kolvex_e2e_tests" \
-  --gtest_filter="-$screen_tests:$linux_only" </dev/null
-# Ctrl+C on the pseudo-terminal Wine's console reads, and the status after it.
+  --gtest_filter="-$not_on_wine:$linux_only" </dev/null
+# Ctrl+C on the pseudo-terminal Wine's console reads, and the status after
+# it; the console's settings and waiting keys after each way out, read
+# from inside the console by kolvex_console_screen.exe.
 KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
   "$root/build/release/tests/wine/kolvex_wine_tests" </dev/null
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -54,6 +55,17 @@ class RunScreen : public ::testing::Test {
   void SetUp() override { directory_ = makeScratchDirectory(); }
   void TearDown() override { fs::remove_all(directory_); }
 
+  // The Windows build under Wine writes the screen to a console that keeps
+  // the control sequences as text; there the terminal shows the bytes the
+  // program wrote to the console, as tools/windows-check.sh taps them.
+  PtyTerminalOptions terminalOptions() {
+    PtyTerminalOptions options;
+    if (std::getenv("KOLVEX_SCREEN_FROM_CONSOLE_TAP") != nullptr) {
+      options.screenTap = (directory_ / ("screen" + std::to_string(++taps_) + ".tap")).string();
+    }
+    return options;
+  }
+
   void start(PtyTerminal& terminal, std::vector<std::string> arguments) {
     PtyProgram program;
     program.argv = {binary()};
@@ -75,20 +87,27 @@ class RunScreen : public ::testing::Test {
     EXPECT_EQ(exit->code, 0);
   }
 
-  // Keys typed before the prompt's short delay is over are thrown away.
+  // Keys typed before the prompt's short delay is over are thrown away. On
+  // a loaded machine (kolvex.exe under Wine on two busy cores) the delay
+  // can end later than half a second after the prompt shows, so a key that
+  // went unanswered is followed by another.
   static void expectFailureEndsAfterAKey(PtyTerminal& terminal) {
-    terminal.pumpUntil([] { return false; }, 500ms);
-    terminal.sendKeys("k");
-    const auto exit = terminal.waitForExit();
+    std::optional<ExitResult> exit;
+    for (int key = 1; key <= 5 && !exit; ++key) {
+      terminal.pumpUntil([] { return false; }, 500ms);
+      terminal.sendKeys("k");
+      exit = terminal.waitForExit(2s);
+    }
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(exit->code, 255);
   }
 
   fs::path directory_;
+  int taps_ = 0;
 };
 
 TEST_F(RunScreen, UsageTextScrollsTheStartWindowAndLeavesRow25) {
-  PtyTerminal terminal(25, 80);
+  PtyTerminal terminal(25, 80, terminalOptions());
   terminal.feed("\x1b[3;1Hold row three\x1b[25;1HROW25 $ ");
   start(terminal, {});
   const auto exit = terminal.waitForExit();
@@ -110,7 +129,7 @@ TEST_F(RunScreen, UsageTextScrollsTheStartWindowAndLeavesRow25) {
 
 TEST_F(RunScreen, ListWithoutColumnShowsTheSameUsageScreenAndFails) {
   const auto shownFor = [&](std::vector<std::string> arguments) {
-    PtyTerminal terminal(25, 80);
+    PtyTerminal terminal(25, 80, terminalOptions());
     start(terminal, std::move(arguments));
     const auto exit = terminal.waitForExit();
     EXPECT_TRUE(exit.has_value());
@@ -128,7 +147,7 @@ TEST_F(RunScreen, ListWithoutColumnShowsTheSameUsageScreenAndFails) {
 TEST_F(RunScreen, StatusRowsAndEcho) {
   // A last line too long to read stops the run with the echo still in view.
   writeFileBytes(directory_ / "FILES.BBS", listOf(3) + std::string(32767, 'y'));
-  PtyTerminal terminal(25, 80);
+  PtyTerminal terminal(25, 80, terminalOptions());
   start(terminal, {"files.bbs", "32"});
   // The 84-character report fills row 10 and ends on row 11; the prompt follows an empty row.
   ASSERT_TRUE(terminal.waitForText(13, "Hit any key to return to system")) << terminal.screenText();
@@ -157,7 +176,7 @@ TEST_F(RunScreen, StatusRowsAndEcho) {
 
 TEST_F(RunScreen, LongListScrollsOnlyTheEchoWindow) {
   writeFileBytes(directory_ / "FILES.BBS", listOf(30));
-  PtyTerminal terminal(25, 80);
+  PtyTerminal terminal(25, 80, terminalOptions());
   start(terminal, {"FILES.BBS", "32"});
   // 30 lines and the 21 of the closing message: the window shows the last 19 and the cursor row.
   endThePause(terminal);
@@ -176,7 +195,7 @@ TEST_F(RunScreen, LongListScrollsOnlyTheEchoWindow) {
 // each echoed line the hidden row 25 is only the empty row the cursor waits on.
 TEST_F(RunScreen, TwentyFourRowTerminalKeepsStatusAndNewestLines) {
   writeFileBytes(directory_ / "FILES.BBS", listOf(30));
-  PtyTerminal terminal(24, 80);
+  PtyTerminal terminal(24, 80, terminalOptions());
   start(terminal, {"FILES.BBS", "32"});
   endThePause(terminal);
   EXPECT_EQ(terminal.cellText(1).substr(0, 77), title);
@@ -191,7 +210,7 @@ TEST_F(RunScreen, TwentyFourRowTerminalKeepsStatusAndNewestLines) {
 
 TEST_F(RunScreen, EmptyListShowsTheClosingMessageFromRow6) {
   writeFileBytes(directory_ / "FILES.BBS", "");
-  PtyTerminal terminal(25, 80);
+  PtyTerminal terminal(25, 80, terminalOptions());
   start(terminal, {"FILES.BBS", "32"});
   // 21 lines from row 6 scroll the window twice.
   endThePause(terminal);
@@ -206,7 +225,7 @@ TEST_F(RunScreen, LongInputNameWrapsAndPushesTheBarToRow6) {
   fs::create_directories(area);
   // A second line too long to read stops the run right after the first echo.
   writeFileBytes(area / "files.bbs", "A.ZIP\r\n" + std::string(32767, 'y'));
-  PtyTerminal terminal(25, 80);
+  PtyTerminal terminal(25, 80, terminalOptions());
   start(terminal, {name, "32"});
   ASSERT_TRUE(terminal.waitForText(8, "Illegal function call")) << terminal.screenText();
   EXPECT_EQ(terminal.cellText(2).substr(32), name.substr(0, 48));
@@ -337,7 +356,7 @@ class ReportColours : public RunScreen,
 TEST_P(ReportColours, EveryCharacterInTheColoursOfItsCell) {
   const auto& [report, form] = GetParam();
   const std::string list = report.prepare(directory_);
-  PtyTerminal terminal(25, 80);
+  PtyTerminal terminal(25, 80, terminalOptions());
   PtyProgram program;
   program.argv = {binary(), list, "32"};
   program.environment = {"TERM=xterm-256color", form.colorTerm};
@@ -389,7 +408,7 @@ class KeyEndingThePause : public RunScreen, public ::testing::WithParamInterface
 // line. The shell shows an escape byte it got as "~".
 TEST_P(KeyEndingThePause, LeavesOnlyACharacterKeyForTheShell) {
   writeFileBytes(directory_ / "FILES.BBS", listOf(2));
-  PtyTerminal terminal(25, 80);
+  PtyTerminal terminal(25, 80, terminalOptions());
   PtyProgram program;
   program.argv = {"/bin/sh", "-c",
                   binary() +

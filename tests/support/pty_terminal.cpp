@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace kolvex::testing {
 namespace {
@@ -195,7 +196,7 @@ int VirtualTerminal::cursorColumn() const {
 }
 
 PtyTerminal::PtyTerminal(int rows, int columns, PtyTerminalOptions options)
-    : terminal_(rows, columns), options_(options) {}
+    : terminal_(rows, columns), options_(std::move(options)) {}
 
 PtyTerminal::~PtyTerminal() {
   if (child_ > 0 && !exit_) {
@@ -204,6 +205,7 @@ PtyTerminal::~PtyTerminal() {
     ::waitpid(child_, &status, 0);
   }
   if (masterFd_ >= 0) ::close(masterFd_);
+  if (screenTapFd_ >= 0) ::close(screenTapFd_);
 }
 
 void PtyTerminal::launch(const std::function<void()>& inChild) {
@@ -236,8 +238,9 @@ void PtyTerminal::launch(const std::function<void()>& inChild) {
 
 void PtyTerminal::start(const PtyProgram& program) {
   if (program.argv.empty()) throw std::invalid_argument("no program to run");
-  launch([&program] {
+  launch([&program, this] {
     applyEnvironment(program.environment);
+    if (!options_.screenTap.empty()) ::setenv("KOLVEX_CONSOLE_TAP", options_.screenTap.c_str(), 1);
     if (!program.workingDirectory.empty() && ::chdir(program.workingDirectory.c_str()) != 0) {
       ::_exit(126);
     }
@@ -289,7 +292,20 @@ void PtyTerminal::sendDueAnswers() {
   }
 }
 
+void PtyTerminal::readScreenTap() {
+  if (options_.screenTap.empty()) return;
+  // The other side makes the file once it runs.
+  if (screenTapFd_ < 0) screenTapFd_ = ::open(options_.screenTap.c_str(), O_RDONLY | O_CLOEXEC);
+  if (screenTapFd_ < 0) return;
+  char buffer[65536];
+  ssize_t got = 0;
+  while ((got = ::read(screenTapFd_, buffer, sizeof buffer)) > 0) {
+    terminal_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+  }
+}
+
 bool PtyTerminal::drainOnce(std::chrono::milliseconds wait) {
+  readScreenTap();
   if (masterFd_ < 0 || masterClosed_) return false;
   sendDueAnswers();
   if (!delayedAnswers_.empty()) {
@@ -306,6 +322,7 @@ bool PtyTerminal::drainOnce(std::chrono::milliseconds wait) {
   if (got > 0) {
     const std::string_view bytes(buffer, static_cast<std::size_t>(got));
     if (options_.keepsReceivedBytes) received_ += bytes;
+    if (!options_.screenTap.empty()) return true;
     terminal_.feed(bytes);
     const std::string replies = terminal_.takeReplies();
     if (options_.answersQueries && !replies.empty()) {
@@ -354,6 +371,7 @@ std::optional<ExitResult> PtyTerminal::waitForExit(std::chrono::milliseconds tim
   // The child is gone, so all it wrote is already waiting on the master.
   while (drainOnce(std::chrono::milliseconds(0))) {
   }
+  readScreenTap();
   return exit_;
 }
 

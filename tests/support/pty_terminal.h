@@ -102,6 +102,12 @@ struct PtyTerminalOptions {
   std::chrono::milliseconds answerDelay{0};
   // Keeps every byte the program sent, for checks of the raw stream.
   bool keepsReceivedBytes = false;
+  // A file the program's screen output is appended to by something else
+  // (kolvex_console_tap.exe under Wine, whose console draws its own copy
+  // onto the pseudo-terminal): the emulator shows the file's bytes, and
+  // what comes through the pseudo-terminal is read and dropped. The
+  // program finds the file's name in KOLVEX_CONSOLE_TAP.
+  std::string screenTap = {};
 };
 
 class PtyTerminal {
@@ -155,6 +161,8 @@ class PtyTerminal {
   void reapChild();
   // Sends the delayed answers whose time has come.
   void sendDueAnswers();
+  // Shows what was added to the screen tap since last time.
+  void readScreenTap();
 
   VirtualTerminal terminal_;
   PtyTerminalOptions options_;
@@ -168,6 +176,7 @@ class PtyTerminal {
   pid_t child_ = -1;
   std::optional<ExitResult> exit_;
   bool masterClosed_ = false;
+  int screenTapFd_ = -1;
 };
 
 }  // namespace kolvex::testing
