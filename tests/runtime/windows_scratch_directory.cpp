@@ -28,7 +28,7 @@ std::filesystem::path makeShortScratchDirectory() {
         (static_cast<unsigned>(::GetCurrentProcessId()) * 1000U + counter++) % 1000000U;
     char name[16];
     std::snprintf(name, sizeof name, "KR%06u", tag);
-    const std::filesystem::path path = temporary / name;
+    std::filesystem::path path = temporary / name;
     if (::CreateDirectoryW(path.c_str(), nullptr) != 0) {
       ::SetEnvironmentVariableA(lastMadeVariable, path.string().c_str());
       return path;
