@@ -1,7 +1,8 @@
-# Sets the manual page as plain ASCII text with CR LF line ends, for the
-# Windows package: cmake -DGROFF=... -DPAGE=kolvex.1 -DTEXT=KOLVEX.TXT -P
+# Sets the manual page's Windows text (register Wi set) as plain ASCII with
+# CR LF line ends, for the Windows package:
+# cmake -DGROFF=... -DPAGE=kolvex.1 -DTEXT=KOLVEX.TXT -P
 execute_process(
-  COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -rLL=78n ${PAGE}
+  COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -rLL=78n -rWi=1 ${PAGE}
   OUTPUT_VARIABLE text
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -11,6 +11,7 @@
 #include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
 #include "runtime/terminal_modes.h"
+#include "runtime/windows_run_signals.h"
 #include "screen/text_screen.h"
 
 namespace kolvex {
@@ -29,6 +30,14 @@ std::atomic<bool> breakRequested{false};
 std::atomic<int> terminateSignal{0};
 std::atomic<bool> signalsTaken{false};
 LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
+
+// A crash still gives the console back as it was.
+LONG WINAPI onFatal(EXCEPTION_POINTERS* exception) {
+  restoreTerminalModes();
+  return previousFilter != nullptr ? previousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
 
 BOOL WINAPI onConsoleControl(DWORD event) {
   switch (event) {
@@ -52,14 +61,6 @@ BOOL WINAPI onConsoleControl(DWORD event) {
       return FALSE;
   }
 }
-
-// A crash still gives the console back as it was.
-LONG WINAPI onFatal(EXCEPTION_POINTERS* exception) {
-  restoreTerminalModes();
-  return previousFilter != nullptr ? previousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
-}
-
-}  // namespace
 
 void takeOverSignals() {
   ::SetConsoleCtrlHandler(onConsoleControl, TRUE);

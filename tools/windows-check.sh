@@ -71,6 +71,21 @@ for member in kolvex.exe README.md KOLVEX.TXT examples/FILES.BBS; do
     exit 1
   }
 done
+# The manual in it is the Windows text of the one manual page, not the Linux one.
+unpacked="$build/zip-check"
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip" KOLVEX.TXT)
+manual=$(cat "$unpacked/KOLVEX.TXT")
+for phrase in 'Ctrl+Break' '0xC000013A' 'found on the Windows drives'; do
+  printf '%s\n' "$manual" | grep -qF "$phrase" || {
+    echo "$zip: KOLVEX.TXT is not the Windows manual (no \"$phrase\")" >&2
+    exit 1
+  }
+done
+if printf '%s\n' "$manual" | grep -qF 'found on the Linux file system'; then
+  echo "$zip: KOLVEX.TXT is the Linux manual" >&2
+  exit 1
+fi
 dlls=$(x86_64-w64-mingw32-objdump -p "$build/driver/kolvex.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 for dll in $dlls; do
   case "$dll" in

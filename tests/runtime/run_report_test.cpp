@@ -4,22 +4,18 @@
 #include "runtime/run_report.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "child_process.h"
 #include "files/host_file_system.h"
 #include "files/line_files.h"
 #include "runtime/report_state.h"
-#include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
 #include "scratch_directory.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 
 namespace kolvex {
@@ -129,6 +125,18 @@ class FullDisk : public HostFileSystem {
     return host().listDirectory(path);
   }
   HostResult<std::string> currentDirectory() override { return host().currentDirectory(); }
+  HostResult<HostFileIdentity> handleIdentity(int handle) override {
+    return host().handleIdentity(handle);
+  }
+  HostResult<HostFileIdentity> pathIdentity(const std::string& path) override {
+    return host().pathIdentity(path);
+  }
+  char currentDrive() override { return host().currentDrive(); }
+  bool driveExists(char driveLetter) override { return host().driveExists(driveLetter); }
+  std::string driveRoot(char driveLetter) override { return host().driveRoot(driveLetter); }
+  HostResult<std::string> driveCurrentDirectory(char driveLetter) override {
+    return host().driveCurrentDirectory(driveLetter);
+  }
 
  private:
   static HostFileSystem& host() { return platformFileSystem(); }
@@ -137,7 +145,7 @@ class FullDisk : public HostFileSystem {
 TEST(ReportWhileClosing, AFailingWriteOutGivesASecondReport) {
   const std::filesystem::path directory = testing::makeShortScratchDirectory();
   const ChildOutcome outcome = runInChild([&] {
-    ::chdir(directory.c_str());
+    std::filesystem::current_path(directory);
     static FullDisk fullDisk;
     useHostFileSystem(fullDisk);
     enterFrame(true);
@@ -149,62 +157,6 @@ TEST(ReportWhileClosing, AFailingWriteOutGivesASecondReport) {
                                 "\r\nDisk full" + somewhere + "\r\n");
   EXPECT_EQ(outcome.exitStatus, 255);
   std::filesystem::remove_all(directory);
-}
-
-struct SignalCase {
-  const char* name;
-  int signalNumber;
-  std::string shown;
-};
-
-class RecordedSignal : public ::testing::TestWithParam<SignalCase> {};
-
-// The handler only records the signal: the line written after it still goes
-// out, the check acts, and every line written reaches the disk whole.
-TEST_P(RecordedSignal, EndsAtTheNextCheckWithAllLinesOnDisk) {
-  const SignalCase& signalCase = GetParam();
-  const std::filesystem::path directory = testing::makeShortScratchDirectory();
-  const ChildOutcome outcome = runInChild([&] {
-    const rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    ::chdir(directory.c_str());
-    enterFrame(true);
-    takeOverSignals();
-    openLineFile("OUT.TXT", 1, LineFileMode::Writing);
-    writeLine(1, "before");
-    std::raise(signalCase.signalNumber);
-    writeLine(1, "after the signal");
-    statementCheck(somePoint);
-    writeLine(1, "past the check");
-    closeAllFiles();
-    ::_exit(0);
-  });
-  EXPECT_EQ(outcome.output, signalCase.shown);
-  EXPECT_EQ(outcome.endingSignal, signalCase.signalNumber);
-  EXPECT_EQ(testing::readFileBytes(directory / "OUT.TXT"), "before\r\nafter the signal\r\n");
-  std::filesystem::remove_all(directory);
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, RecordedSignal,
-                         ::testing::Values(SignalCase{"Interrupt", SIGINT, "*Break*"},
-                                           SignalCase{"Terminate", SIGTERM, ""},
-                                           SignalCase{"HangUp", SIGHUP, ""},
-                                           SignalCase{"Quit", SIGQUIT, ""}),
-                         [](const ::testing::TestParamInfo<SignalCase>& param) {
-                           return param.param.name;
-                         });
-
-TEST(RecordedSignal, OneIgnoredByTheCallerStaysIgnored) {
-  const ChildOutcome outcome = runInChild([] {
-    std::signal(SIGHUP, SIG_IGN);
-    enterFrame(true);
-    takeOverSignals();
-    std::raise(SIGHUP);
-    statementCheck(somePoint);
-    ::_exit(7);
-  });
-  EXPECT_EQ(outcome.output, "");
-  EXPECT_EQ(outcome.exitStatus, 7);
 }
 
 }  // namespace

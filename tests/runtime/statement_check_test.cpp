@@ -8,9 +8,9 @@
 
 #include <csignal>
 
-#include "child_process.h"
 #include "runtime/report_state.h"
 #include "runtime/run_signals.h"
+#include "support/child_process.h"
 
 namespace kolvex {
 namespace {

@@ -1,57 +1,21 @@
 // The plain form, for an output that is not a terminal: exactly the bytes
 // printed, each line end as CR LF, window operations ignored, output held
 // in memory.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "screen/screen_operations.h"
 #include "screen/text_screen.h"
+#include "support/child_process.h"
+#include "support/output_pipe.h"
 #include "support/raised_run_error.h"
 
 namespace kolvex::testing {
 namespace {
-
-std::string readAvailable(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  return bytes;
-}
-
-struct Pipe {
-  Pipe() {
-    int ends[2];
-    if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
-      readEnd = ends[0];
-      writeEnd = ends[1];
-      // Room for all a test writes, since it reads only afterwards.
-      ::fcntl(writeEnd, F_SETPIPE_SZ, 1 << 20);
-    }
-  }
-  ~Pipe() {
-    ::close(readEnd);
-    ::close(writeEnd);
-  }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  int readEnd = -1;
-  int writeEnd = -1;
-};
 
 TEST(PlainFormTest, WritesThePrintedBytesWithLineEndsAsCrLf) {
   using Steps = std::function<void(screen::TextScreen&)>;
@@ -122,13 +86,13 @@ TEST(PlainFormTest, WindowOperationsAreIgnoredWithoutChecks) {
 }
 
 TEST(PlainFormTest, ClearStillClearsTheConsoleBehindTheRedirection) {
-  Pipe console;
-  screen::TextScreen plain = screen::makePlainScreen(-1, console.writeEnd);
+  OutputPipe console;
+  screen::TextScreen plain = screen::makePlainScreen(-1, console.writeFd());
   screen::printText(plain, "before");
   screen::clear(plain);
   screen::printText(plain, "after");
   EXPECT_EQ(plain.plain.pending, "beforeafter");
-  EXPECT_EQ(readAvailable(console.readEnd), "\x1b[H\x1b[2J");
+  EXPECT_EQ(console.readAvailable(), "\x1b[H\x1b[2J");
 }
 
 TEST(PlainFormTest, TowardsATerminalBytesItWouldActOnLeaveAsGlyphs) {
@@ -141,31 +105,24 @@ TEST(PlainFormTest, TowardsATerminalBytesItWouldActOnLeaveAsGlyphs) {
 }
 
 TEST(PlainFormTest, HeldInMemoryUntilFlushedOrFull) {
-  Pipe output;
-  screen::TextScreen plain = screen::makePlainScreen(output.writeEnd, -1);
+  OutputPipe output;
+  screen::TextScreen plain = screen::makePlainScreen(output.writeFd(), -1);
   for (int line = 0; line < 100; ++line) {
     screen::printText(plain, "a short line");
     screen::endLine(plain);
   }
-  EXPECT_EQ(readAvailable(output.readEnd), "") << "a write per line would slow a long list";
+  EXPECT_EQ(output.readAvailable(), "") << "a write per line would slow a long list";
   screen::flushPlain(plain.plain);
-  EXPECT_EQ(readAvailable(output.readEnd).size(), 1400U);
+  EXPECT_EQ(output.readAvailable().size(), 1400U);
   const std::string bulk(70000, 'b');
   screen::printText(plain, bulk);
-  EXPECT_EQ(readAvailable(output.readEnd), bulk) << "a full buffer leaves by itself";
+  EXPECT_EQ(output.readAvailable(), bulk) << "a full buffer leaves by itself";
 }
 
-// The public operations in a child whose output is a file and which has no
+// The public operations in a child whose output is a pipe and which has no
 // controlling terminal at all.
 TEST(PlainFormTest, RedirectedRunWithoutTerminalWritesPlainLinesAndPausesFully) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("kolvex_plain_" + std::to_string(::getpid()));
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::setsid();
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(fd, STDOUT_FILENO);
+  const ChildOutcome outcome = runInChild([] {
     screen::start();
     screen::clear();
     screen::setColors(15, 4);
@@ -180,17 +137,10 @@ TEST(PlainFormTest, RedirectedRunWithoutTerminalWritesPlainLinesAndPausesFully) 
     screen::finish();
     // 18 ticks of 65,536 / 1,193,182 s are 0.98866 s.
     const bool fullLength = lasted >= std::chrono::milliseconds(988);
-    ::_exit(!screen::outputRedirected() ? 2 : !fullLength ? 3 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not seen as redirected, 3: pause cut short";
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str(), "title\r\necho\x1b[1m\r\n");
-  std::filesystem::remove(file);
+    std::_Exit(!screen::outputRedirected() ? 2 : !fullLength ? 3 : 0);
+  });
+  EXPECT_EQ(outcome.exitStatus, 0) << "2: not seen as redirected, 3: pause cut short";
+  EXPECT_EQ(outcome.output, "title\r\necho\x1b[1m\r\n");
 }
 
 }  // namespace

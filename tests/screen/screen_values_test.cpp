@@ -1,8 +1,7 @@
 // Pure values of the layer: glyphs, number texts, pause lengths, attribute
 // bytes and which rows a small terminal shows.
-#include <iconv.h>
-
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "screen/screen_model.h"
 #include "screen/text_screen.h"
 #include "screen/timed_pause.h"
+#include "support/code_page_437.h"
 
 namespace kolvex::testing {
 namespace {
@@ -33,28 +33,16 @@ TEST(GlyphTest, CodesShowTheirPcGlyphs) {
   }
 }
 
-// The C library's own code page 437 table is an independent witness for
-// the upper half (its lower half holds controls, not glyphs).
+// The host's own code page 437 table is an independent witness for the
+// upper half (its lower half holds controls, not glyphs).
 TEST(GlyphTest, UpperHalfMatchesTheSystemCodePage) {
-  iconv_t converter = ::iconv_open("UTF-8", "IBM437");
-  // iconv_open reports failure as (iconv_t)-1.
-  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    GTEST_SKIP() << "no IBM437 converter";
-  }
+  if (!hostCodePage437(128)) GTEST_SKIP() << "no code page 437 converter";
   for (int code = 128; code < 256; ++code) {
-    char in = static_cast<char>(code);
-    char out[8] = {};
-    char* inPointer = &in;
-    char* outPointer = out;
-    std::size_t inLeft = 1;
-    std::size_t outLeft = sizeof out;
-    ASSERT_NE(::iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft),
-              static_cast<std::size_t>(-1));
-    EXPECT_EQ(screen::glyphUtf8(static_cast<std::uint8_t>(code)),
-              std::string_view(out, sizeof out - outLeft))
-        << "code " << code;
+    const auto code8 = static_cast<std::uint8_t>(code);
+    const std::optional<std::string> witness = hostCodePage437(code8);
+    ASSERT_TRUE(witness) << "code " << code;
+    EXPECT_EQ(screen::glyphUtf8(code8), *witness) << "code " << code;
   }
-  ::iconv_close(converter);
 }
 
 TEST(GlyphTest, NoGlyphContainsAControlByte) {

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -41,6 +41,11 @@ ChildOutcome runInChild(const std::function<void()>& body) {
   if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.endingSignal = WTERMSIG(status);
   return outcome;
+}
+
+// A forked child runs only the body.
+bool isRunningAsChild() {
+  return false;
 }
 
 }  // namespace kolvex::testing
