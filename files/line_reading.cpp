@@ -84,44 +84,39 @@ void appendToLine(std::string& line, const char* bytes, std::size_t count) {
   line.append(bytes, count);
 }
 
-}  // namespace
-
-int atEndOfFile(FileNumber number) {
-  LineFile& file = fileForReading(number, errors::BadFileMode);
-  return byteWaiting(file) ? 0 : -1;
-}
-
-void readLine(FileNumber number, std::string& line) {
-  LineFile& file = fileForReading(number, errors::InputPastEndOfFile);
-  if (!byteWaiting(file)) raiseRunError(errors::InputPastEndOfFile);
-  line.clear();
+// A line that the buffer does not hold whole, or whose bytes are not all
+// its own: collected into storage, block after block.
+LineText gatherLine(LineFile& file, std::string& storage) {
+  storage.clear();
+  bool holdsLineBreaks = false;
   while (refill(file)) {
     const char* const start = file.buffer.data() + file.nextPosition;
     const char* const end = file.buffer.data() + file.validBytes;
     const char* const ruleByte = findRuleByte(start, end, file.isDevice);
-    appendToLine(line, start, static_cast<std::size_t>(ruleByte - start));
+    appendToLine(storage, start, static_cast<std::size_t>(ruleByte - start));
     file.nextPosition = static_cast<std::size_t>(ruleByte - file.buffer.data());
     if (ruleByte == end) continue;
     // The usual line end: CR LF, both in the buffer.
     if (*ruleByte == carriageReturn && ruleByte + 1 != end && ruleByte[1] == lineFeed) {
       file.nextPosition += 2;
-      return;
+      break;
     }
 
     switch (nextByte(file)) {
       case -1:  // Ctrl-Z
-        return;
+        return {storage, holdsLineBreaks};
       case carriageReturn: {
         const int following = nextByte(file);
         if (following >= 0 && following != lineFeed) putBack(file);
-        return;
+        return {storage, holdsLineBreaks};
       }
       case lineFeed: {
         // LF is data, and so is a CR right after it.
-        appendToLine(line, &lineFeed, 1);
+        holdsLineBreaks = true;
+        appendToLine(storage, &lineFeed, 1);
         const int following = nextByte(file);
         if (following == carriageReturn) {
-          appendToLine(line, &carriageReturn, 1);
+          appendToLine(storage, &carriageReturn, 1);
         } else if (following >= 0) {
           putBack(file);
         }
@@ -131,6 +126,30 @@ void readLine(FileNumber number, std::string& line) {
         break;
     }
   }
+  return {storage, holdsLineBreaks};
+}
+
+}  // namespace
+
+int atEndOfFile(FileNumber number) {
+  LineFile& file = fileForReading(number, errors::BadFileMode);
+  return byteWaiting(file) ? 0 : -1;
+}
+
+LineText readLine(FileNumber number, std::string& storage) {
+  LineFile& file = fileForReading(number, errors::InputPastEndOfFile);
+  if (!byteWaiting(file)) raiseRunError(errors::InputPastEndOfFile);
+  const char* const start = file.buffer.data() + file.nextPosition;
+  const char* const end = file.buffer.data() + file.validBytes;
+  const char* const ruleByte = findRuleByte(start, end, file.isDevice);
+  // Most lines end in a CR whose next byte is in the buffer too: no refill
+  // comes before the caller is done with them, so they stay where they lie.
+  if (ruleByte != end && ruleByte + 1 != end && *ruleByte == carriageReturn) {
+    file.nextPosition = static_cast<std::size_t>(ruleByte + 1 - file.buffer.data());
+    if (ruleByte[1] == lineFeed) ++file.nextPosition;
+    return {std::string_view(start, static_cast<std::size_t>(ruleByte - start)), false};
+  }
+  return gatherLine(file, storage);
 }
 
 }  // namespace kolvex

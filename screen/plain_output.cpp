@@ -82,6 +82,13 @@ void writePlainLine(PlainOutput& output, std::string_view text) {
   flushWhenFull(output);
 }
 
+void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces) {
+  for (const std::string_view piece : pieces) output.pending += piece;
+  output.pending += lineEnd;
+  output.column = 1;
+  flushWhenFull(output);
+}
+
 void flushPlain(PlainOutput& output) {
   if (output.fd < 0 || output.pending.empty()) return;
   sendAll(output.fd, output.pending);

@@ -3,6 +3,7 @@
 // held in memory and leave in large writes.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ void writePlainText(PlainOutput& output, std::string_view text);
 void writePlainLineEnd(PlainOutput& output);
 // The text, then a line end.
 void writePlainLine(PlainOutput& output, std::string_view text);
+// The pieces' bytes one after the other, then a line end, for a line known
+// to hold nothing that would leave as something else: no CR or LF, and not
+// towards a terminal.
+void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces);
 void flushPlain(PlainOutput& output);
 
 }  // namespace kolvex::screen

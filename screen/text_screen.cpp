@@ -125,6 +125,13 @@ void printLine(std::string_view text) {
   settleOutput(screen);
 }
 
+void printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
+  learnCursor();
+  TextScreen& screen = theScreen();
+  printLine(screen, pieces, holdsLineBreaks);
+  settleOutput(screen);
+}
+
 void setWindow(std::int16_t top, std::int16_t bottom) {
   learnCursor();
   setWindow(theScreen(), top, bottom);
