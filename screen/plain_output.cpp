@@ -9,7 +9,7 @@
 namespace kolvex::screen {
 namespace {
 
-constexpr std::size_t heldBytes = std::size_t{64} * 1024;
+constexpr std::size_t heldBytes = std::size_t{32} * 1024;
 constexpr std::string_view lineEnd = "\r\n";
 
 bool actsOnTerminal(unsigned char code) {
