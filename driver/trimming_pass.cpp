@@ -23,6 +23,14 @@ TrimmedLine trimLine(std::string_view line, std::int16_t descColumn) {
   if (nameField.size() + twoBlanks.size() + description.size() > longestText) {
     raiseRunError(errors::IllegalFunctionCall);
   }
+  // Most lists have blanks after the name field already: the field and
+  // the two blanks are then one piece of the line.
+  const std::string_view fieldAndBlanks = line.substr(0, nameFieldWidth + twoBlanks.size());
+  if (fieldAndBlanks.size() == nameFieldWidth + twoBlanks.size() &&
+      fieldAndBlanks.substr(nameFieldWidth) == twoBlanks) {
+    if (description.empty()) return {{fieldAndBlanks}, 1};
+    return {{fieldAndBlanks, description}, 2};
+  }
   if (description.empty()) return {{nameField, twoBlanks}, 2};
   return {{nameField, twoBlanks, description}, 3};
 }

@@ -85,46 +85,50 @@ void appendToLine(std::string& line, const char* bytes, std::size_t count) {
 }
 
 // A line that the buffer does not hold whole, or whose bytes are not all
-// its own: collected into storage, block after block.
-LineText gatherLine(LineFile& file, std::string& storage) {
+// its own: collected into storage, block after block, from the next
+// position on; ruleByte is the first byte there with a rule of its own, or
+// the buffer's end.
+LineText gatherLine(LineFile& file, std::string& storage, const char* ruleByte) {
   storage.clear();
   bool holdsLineBreaks = false;
-  while (refill(file)) {
+  for (;;) {
     const char* const start = file.buffer.data() + file.nextPosition;
     const char* const end = file.buffer.data() + file.validBytes;
-    const char* const ruleByte = findRuleByte(start, end, file.isDevice);
     appendToLine(storage, start, static_cast<std::size_t>(ruleByte - start));
     file.nextPosition = static_cast<std::size_t>(ruleByte - file.buffer.data());
-    if (ruleByte == end) continue;
-    // The usual line end: CR LF, both in the buffer.
-    if (*ruleByte == carriageReturn && ruleByte + 1 != end && ruleByte[1] == lineFeed) {
-      file.nextPosition += 2;
-      break;
-    }
-
-    switch (nextByte(file)) {
-      case -1:  // Ctrl-Z
-        return {storage, holdsLineBreaks};
-      case carriageReturn: {
-        const int following = nextByte(file);
-        if (following >= 0 && following != lineFeed) putBack(file);
-        return {storage, holdsLineBreaks};
+    if (ruleByte != end) {
+      // The usual line end: CR LF, both in the buffer.
+      if (*ruleByte == carriageReturn && ruleByte + 1 != end && ruleByte[1] == lineFeed) {
+        file.nextPosition += 2;
+        break;
       }
-      case lineFeed: {
-        // LF is data, and so is a CR right after it.
-        holdsLineBreaks = true;
-        appendToLine(storage, &lineFeed, 1);
-        const int following = nextByte(file);
-        if (following == carriageReturn) {
-          appendToLine(storage, &carriageReturn, 1);
-        } else if (following >= 0) {
-          putBack(file);
+      switch (nextByte(file)) {
+        case -1:  // Ctrl-Z
+          return {storage, holdsLineBreaks};
+        case carriageReturn: {
+          const int following = nextByte(file);
+          if (following >= 0 && following != lineFeed) putBack(file);
+          return {storage, holdsLineBreaks};
         }
-        break;
+        case lineFeed: {
+          // LF is data, and so is a CR right after it.
+          holdsLineBreaks = true;
+          appendToLine(storage, &lineFeed, 1);
+          const int following = nextByte(file);
+          if (following == carriageReturn) {
+            appendToLine(storage, &carriageReturn, 1);
+          } else if (following >= 0) {
+            putBack(file);
+          }
+          break;
+        }
+        default:  // NUL vanishes
+          break;
       }
-      default:  // NUL vanishes
-        break;
     }
+    if (!refill(file)) break;
+    ruleByte = findRuleByte(file.buffer.data() + file.nextPosition,
+                            file.buffer.data() + file.validBytes, file.isDevice);
   }
   return {storage, holdsLineBreaks};
 }
@@ -149,7 +153,7 @@ LineText readLine(FileNumber number, std::string& storage) {
     if (ruleByte[1] == lineFeed) ++file.nextPosition;
     return {std::string_view(start, static_cast<std::size_t>(ruleByte - start)), false};
   }
-  return gatherLine(file, storage);
+  return gatherLine(file, storage, ruleByte);
 }
 
 }  // namespace kolvex

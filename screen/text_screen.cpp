@@ -126,10 +126,11 @@ void printLine(std::string_view text) {
 }
 
 void printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
-  learnCursor();
-  TextScreen& screen = theScreen();
-  printLine(screen, pieces, holdsLineBreaks);
-  settleOutput(screen);
+  // Every echoed line comes this way: the console is looked up once.
+  Console& state = console();
+  if (state.cursorToAsk) learnCursor();
+  printLine(state.screen, pieces, holdsLineBreaks);
+  settleOutput(state.screen);
 }
 
 void setWindow(std::int16_t top, std::int16_t bottom) {
