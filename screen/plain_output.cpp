@@ -95,9 +95,15 @@ void writePlainLine(PlainOutput& output, std::string_view text) {
 }
 
 void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces) {
-  for (const std::string_view piece : pieces) output.pending += piece;
-  output.pending += lineEnd[0];
-  output.pending += lineEnd[1];
+  std::size_t length = lineEnd.size();
+  for (const std::string_view piece : pieces) length += piece.size();
+  char* into = output.pending.extend(length);
+  for (const std::string_view piece : pieces) {
+    if (piece.empty()) continue;
+    std::memcpy(into, piece.data(), piece.size());
+    into += piece.size();
+  }
+  std::memcpy(into, lineEnd.data(), lineEnd.size());
   output.column = 1;
   flushWhenFull(output);
 }

@@ -31,6 +31,13 @@ class HeldBytes {
     storage_[size_++] = byte;
     return *this;
   }
+  // Room for count more bytes, taken at once; the caller fills it.
+  char* extend(std::size_t count) {
+    if (count > room_ - size_) grow(count);
+    char* const at = storage_.get() + size_;
+    size_ += count;
+    return at;
+  }
   std::string_view view() const { return {storage_.get(), size_}; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
