@@ -26,11 +26,6 @@ class HeldBytes {
     append(bytes.data(), bytes.size());
     return *this;
   }
-  HeldBytes& operator+=(char byte) {
-    if (size_ == room_) grow(1);
-    storage_[size_++] = byte;
-    return *this;
-  }
   // Room for count more bytes, taken at once; the caller fills it.
   char* extend(std::size_t count) {
     if (count > room_ - size_) grow(count);
