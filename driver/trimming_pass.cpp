@@ -27,7 +27,7 @@ TrimmedLine trimLine(std::string_view line, std::int16_t descColumn) {
   // the two blanks are then one piece of the line.
   const std::string_view fieldAndBlanks = line.substr(0, nameFieldWidth + twoBlanks.size());
   if (fieldAndBlanks.size() == nameFieldWidth + twoBlanks.size() &&
-      fieldAndBlanks.substr(nameFieldWidth) == twoBlanks) {
+      fieldAndBlanks.ends_with(twoBlanks)) {
     if (description.empty()) return {{fieldAndBlanks}, 1};
     return {{fieldAndBlanks, description}, 2};
   }
