@@ -62,8 +62,8 @@ void showStatusScreen(const TrimRequest& request) {
   screen::setWindow(echoTop, echoBottom);
 }
 
-void echoLine(std::string_view line) {
-  screen::printLine(line);
+void echoLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
+  screen::printLine(pieces, holdsLineBreaks);
 }
 
 void closingSequence() {

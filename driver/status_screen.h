@@ -2,6 +2,7 @@
 // the echo window, and the closing sequence.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "driver/trim_request.h"
@@ -9,7 +10,9 @@
 namespace kolvex {
 
 void showStatusScreen(const TrimRequest& request);
-void echoLine(std::string_view line);
+// The line joined from its pieces, in the echo window. holdsLineBreaks
+// false: no piece holds a CR or LF, so none has to be looked for.
+void echoLine(std::span<const std::string_view> pieces, bool holdsLineBreaks);
 [[noreturn]] void closingSequence();
 
 }  // namespace kolvex

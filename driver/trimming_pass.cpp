@@ -1,6 +1,6 @@
 #include "driver/trimming_pass.h"
 
-#include <cstring>
+#include <string>
 
 #include "driver/statement_points.h"
 #include "driver/status_screen.h"
@@ -11,23 +11,28 @@
 
 namespace kolvex {
 
-void trimLine(std::string& line, std::int16_t descColumn) {
-  if (!line.empty() && line.front() == ' ') return;
+TrimmedLine trimLine(std::string_view line, std::int16_t descColumn) {
+  if (!line.empty() && line.front() == ' ') return {{line}, 1};
   if (descColumn < 1) raiseRunError(errors::IllegalFunctionCall);
 
-  // The three pieces are all taken from the line as read; moving the
-  // description before the blanks go in keeps that true when they overlap.
-  const std::size_t kept = std::min(line.size(), nameFieldWidth);
+  static constexpr std::string_view twoBlanks = "  ";
+  const std::string_view nameField = line.substr(0, nameFieldWidth);
   const auto descStart = static_cast<std::size_t>(descColumn - 1);
-  const std::size_t descLength = descStart < line.size() ? line.size() - descStart : 0;
-  const std::size_t trimmedLength = kept + 2 + descLength;
-  if (trimmedLength > longestText) raiseRunError(errors::IllegalFunctionCall);
-
-  if (trimmedLength > line.size()) line.resize(trimmedLength);
-  if (descLength > 0) std::memmove(line.data() + kept + 2, line.data() + descStart, descLength);
-  line[kept] = ' ';
-  line[kept + 1] = ' ';
-  line.resize(trimmedLength);
+  const std::string_view description =
+      descStart < line.size() ? line.substr(descStart) : std::string_view();
+  if (nameField.size() + twoBlanks.size() + description.size() > longestText) {
+    raiseRunError(errors::IllegalFunctionCall);
+  }
+  // Most lists have blanks after the name field already: the field and
+  // the two blanks are then one piece of the line.
+  const std::string_view fieldAndBlanks = line.substr(0, nameFieldWidth + twoBlanks.size());
+  if (fieldAndBlanks.size() == nameFieldWidth + twoBlanks.size() &&
+      fieldAndBlanks.ends_with(twoBlanks)) {
+    if (description.empty()) return {{fieldAndBlanks}, 1};
+    return {{fieldAndBlanks, description}, 2};
+  }
+  if (description.empty()) return {{nameField, twoBlanks}, 2};
+  return {{nameField, twoBlanks, description}, 3};
 }
 
 void runTrimmingPass(const TrimRequest& request) {
@@ -40,18 +45,19 @@ void runTrimmingPass(const TrimRequest& request) {
   statementCheck(points::openOutput);
   openLineFile(request.outputName, outputNumber, LineFileMode::Writing);
 
-  std::string currentLine;
+  // Holds only the lines that the input's buffer cannot show whole.
+  std::string lineStorage;
   for (;;) {
     statementCheck(points::testEndOfInput);
     if (atEndOfFile(inputNumber) == -1) return;
     statementCheck(points::readInputLine);
-    readLine(inputNumber, currentLine);
+    const LineText line = readLine(inputNumber, lineStorage);
     statementCheck(points::trimInputLine);
-    trimLine(currentLine, request.descColumn);
+    const TrimmedLine trimmed = trimLine(line.text, request.descColumn);
     statementCheck(points::writeOutputLine);
-    writeLine(outputNumber, currentLine);
+    writeLine(outputNumber, trimmed.pieces());
     statementCheck(points::echoOutputLine);
-    echoLine(currentLine);
+    echoLine(trimmed.pieces(), line.holdsLineBreaks);
   }
 }
 

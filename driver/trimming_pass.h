@@ -2,8 +2,10 @@
 // field and its description; other lines pass unchanged.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <string>
+#include <span>
+#include <string_view>
 
 #include "driver/trim_request.h"
 
@@ -11,10 +13,19 @@ namespace kolvex {
 
 inline constexpr std::size_t nameFieldWidth = 12;
 
-// Rewrites an entry line in place: its first 12 characters, two blanks,
-// and the rest from descColumn on. Raises 5 for a column below 1 or a
-// result over 32,767 characters.
-void trimLine(std::string& line, std::int16_t descColumn);
+// The line to write, as the pieces it is joined from. They lie in the line
+// as read (but for the two blanks), so they last as long as its bytes do.
+struct TrimmedLine {
+  std::array<std::string_view, 3> parts{};
+  std::size_t partCount = 0;
+
+  std::span<const std::string_view> pieces() const { return {parts.data(), partCount}; }
+};
+
+// An entry line becomes its first 12 characters, two blanks, and the rest
+// from descColumn on; any other line stays as it is. Raises 5 for a column
+// below 1 or a result over 32,767 characters.
+TrimmedLine trimLine(std::string_view line, std::int16_t descColumn);
 
 // Returns at the end of the input; both files stay open.
 void runTrimmingPass(const TrimRequest& request);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,28 @@ void openLineFile(std::string_view name, FileNumber number, LineFileMode mode);
 // -1 when the file has no further data, 0 otherwise.
 int atEndOfFile(FileNumber number);
 
-// Replaces line with the next line, without its terminator.
-void readLine(FileNumber number, std::string& line);
+// A line as readLine delivers it. Its bytes stay valid until the next
+// operation on the same file or on the storage given to readLine.
+struct LineText {
+  std::string_view text;
+  // Whether an LF, or a CR right after one, is part of the line; a line
+  // without them holds no CR or LF byte at all.
+  bool holdsLineBreaks = false;
+};
+
+// The next line, without its terminator. A line that lies whole in the
+// file's buffer is delivered where it lies; any other (one that runs into
+// the next block, holds an LF or loses a NUL) is gathered into storage.
+LineText readLine(FileNumber number, std::string& storage);
+
+// Appends the pieces, one after the other, and CR LF: the line they make
+// is written as one text.
+void writeLine(FileNumber number, std::span<const std::string_view> pieces);
 
 // Appends text and CR LF.
-void writeLine(FileNumber number, std::string_view text);
+inline void writeLine(FileNumber number, std::string_view text) {
+  writeLine(number, std::span<const std::string_view>(&text, 1));
+}
 
 void closeAllFiles();
 

@@ -84,6 +84,55 @@ void appendToLine(std::string& line, const char* bytes, std::size_t count) {
   line.append(bytes, count);
 }
 
+// A line that the buffer does not hold whole, or whose bytes are not all
+// its own: collected into storage, block after block, from the next
+// position on; ruleByte is the first byte there with a rule of its own, or
+// the buffer's end.
+LineText gatherLine(LineFile& file, std::string& storage, const char* ruleByte) {
+  storage.clear();
+  bool holdsLineBreaks = false;
+  for (;;) {
+    const char* const start = file.buffer.data() + file.nextPosition;
+    const char* const end = file.buffer.data() + file.validBytes;
+    appendToLine(storage, start, static_cast<std::size_t>(ruleByte - start));
+    file.nextPosition = static_cast<std::size_t>(ruleByte - file.buffer.data());
+    if (ruleByte != end) {
+      // The usual line end: CR LF, both in the buffer.
+      if (*ruleByte == carriageReturn && ruleByte + 1 != end && ruleByte[1] == lineFeed) {
+        file.nextPosition += 2;
+        break;
+      }
+      switch (nextByte(file)) {
+        case -1:  // Ctrl-Z
+          return {storage, holdsLineBreaks};
+        case carriageReturn: {
+          const int following = nextByte(file);
+          if (following >= 0 && following != lineFeed) putBack(file);
+          return {storage, holdsLineBreaks};
+        }
+        case lineFeed: {
+          // LF is data, and so is a CR right after it.
+          holdsLineBreaks = true;
+          appendToLine(storage, &lineFeed, 1);
+          const int following = nextByte(file);
+          if (following == carriageReturn) {
+            appendToLine(storage, &carriageReturn, 1);
+          } else if (following >= 0) {
+            putBack(file);
+          }
+          break;
+        }
+        default:  // NUL vanishes
+          break;
+      }
+    }
+    if (!refill(file)) break;
+    ruleByte = findRuleByte(file.buffer.data() + file.nextPosition,
+                            file.buffer.data() + file.validBytes, file.isDevice);
+  }
+  return {storage, holdsLineBreaks};
+}
+
 }  // namespace
 
 int atEndOfFile(FileNumber number) {
@@ -91,46 +140,20 @@ int atEndOfFile(FileNumber number) {
   return byteWaiting(file) ? 0 : -1;
 }
 
-void readLine(FileNumber number, std::string& line) {
+LineText readLine(FileNumber number, std::string& storage) {
   LineFile& file = fileForReading(number, errors::InputPastEndOfFile);
   if (!byteWaiting(file)) raiseRunError(errors::InputPastEndOfFile);
-  line.clear();
-  while (refill(file)) {
-    const char* const start = file.buffer.data() + file.nextPosition;
-    const char* const end = file.buffer.data() + file.validBytes;
-    const char* const ruleByte = findRuleByte(start, end, file.isDevice);
-    appendToLine(line, start, static_cast<std::size_t>(ruleByte - start));
-    file.nextPosition = static_cast<std::size_t>(ruleByte - file.buffer.data());
-    if (ruleByte == end) continue;
-    // The usual line end: CR LF, both in the buffer.
-    if (*ruleByte == carriageReturn && ruleByte + 1 != end && ruleByte[1] == lineFeed) {
-      file.nextPosition += 2;
-      return;
-    }
-
-    switch (nextByte(file)) {
-      case -1:  // Ctrl-Z
-        return;
-      case carriageReturn: {
-        const int following = nextByte(file);
-        if (following >= 0 && following != lineFeed) putBack(file);
-        return;
-      }
-      case lineFeed: {
-        // LF is data, and so is a CR right after it.
-        appendToLine(line, &lineFeed, 1);
-        const int following = nextByte(file);
-        if (following == carriageReturn) {
-          appendToLine(line, &carriageReturn, 1);
-        } else if (following >= 0) {
-          putBack(file);
-        }
-        break;
-      }
-      default:  // NUL vanishes
-        break;
-    }
+  const char* const start = file.buffer.data() + file.nextPosition;
+  const char* const end = file.buffer.data() + file.validBytes;
+  const char* const ruleByte = findRuleByte(start, end, file.isDevice);
+  // Most lines end in a CR whose next byte is in the buffer too: no refill
+  // comes before the caller is done with them, so they stay where they lie.
+  if (ruleByte != end && ruleByte + 1 != end && *ruleByte == carriageReturn) {
+    file.nextPosition = static_cast<std::size_t>(ruleByte + 1 - file.buffer.data());
+    if (ruleByte[1] == lineFeed) ++file.nextPosition;
+    return {std::string_view(start, static_cast<std::size_t>(ruleByte - start)), false};
   }
+  return gatherLine(file, storage, ruleByte);
 }
 
 }  // namespace kolvex

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "errors/run_error.h"
 #include "files/host_errors.h"
@@ -80,22 +81,38 @@ std::uint8_t writeOutBuffer(LineFile& file) {
   return writeDirectly(file, file.buffer.data(), waiting);
 }
 
-void writeLine(FileNumber number, std::string_view text) {
+void writeLine(FileNumber number, std::span<const std::string_view> pieces) {
   LineFile* const found = findOpenFile(number);
   if (found == nullptr) raiseRunError(errors::BadFileNameOrNumber);
   LineFile& file = *found;
   if (file.mode != LineFileMode::Writing) raiseRunError(errors::BadFileMode);
   static constexpr char lineEnd[] = {13, 10};
+  std::size_t length = sizeof lineEnd;
+  for (const std::string_view piece : pieces) length += piece.size();
   // Most lines and their line end fit in what is left of a disk file's
-  // buffer: one copy, no write-out.
-  if (!file.isDevice && text.size() + sizeof lineEnd <= transferBufferSize - file.waitingBytes) {
-    char* const into = file.buffer.data() + file.waitingBytes;
-    std::memcpy(into, text.data(), text.size());
-    std::memcpy(into + text.size(), lineEnd, sizeof lineEnd);
-    file.waitingBytes += text.size() + sizeof lineEnd;
+  // buffer: each piece copied once, no write-out.
+  if (!file.isDevice && length <= transferBufferSize - file.waitingBytes) {
+    char* into = file.buffer.data() + file.waitingBytes;
+    for (const std::string_view piece : pieces) {
+      std::memcpy(into, piece.data(), piece.size());
+      into += piece.size();
+    }
+    std::memcpy(into, lineEnd, sizeof lineEnd);
+    file.waitingBytes += length;
     return;
   }
-  storeBytes(file, text.data(), text.size());
+  // A remainder of 512 bytes or more after a write-out leaves in one write,
+  // which may take in several pieces: such a line is joined first. A
+  // shorter one fills the buffer byte for byte as its joined text would.
+  const std::size_t textLength = length - sizeof lineEnd;
+  if (pieces.size() > 1 && textLength >= transferBufferSize) {
+    std::string joined;
+    joined.reserve(textLength);
+    for (const std::string_view piece : pieces) joined += piece;
+    storeBytes(file, joined.data(), joined.size());
+  } else {
+    for (const std::string_view piece : pieces) storeBytes(file, piece.data(), piece.size());
+  }
   storeBytes(file, lineEnd, sizeof lineEnd);
   // A device gets each line as soon as it is complete.
   if (file.isDevice && file.waitingBytes > 0) raiseIfFailed(file, writeOutBuffer(file));

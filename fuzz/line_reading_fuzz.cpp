@@ -89,9 +89,16 @@ Reading readThrough(bool isDevice, const std::string& detail) {
             detail + " gave " + shownError(endTestError));
     require(atEnd == 0 || atEnd == -1, "the end test answers -1 or 0", detail);
     if (atEnd == -1) break;
-    std::string line;
-    reading.error = raisedError([&] { readLine(listNumber, line); });
+    std::string storage;
+    LineText read;
+    reading.error = raisedError([&] { read = readLine(listNumber, storage); });
     if (reading.error) break;
+    std::string line(read.text);
+    if (read.holdsLineBreaks != (line.find_first_of("\r\n") != std::string::npos)) {
+      propertyBroken(
+          "the reader tells whether a line holds CR or LF",
+          detail + ", line " + std::to_string(reading.lines.size() + 1) + " " + shownBytes(line));
+    }
     if (const char* rule = brokenLineRule(line, isDevice)) {
       propertyBroken(rule, detail + ", line " + std::to_string(reading.lines.size() + 1) + " " +
                                shownBytes(line));

@@ -51,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
   line += given;
 
   const Trimmed expected = trimmedByTheRule(line, column);
-  Trimmed actual{std::nullopt, line};
-  actual.error = raisedError([&] { kolvex::trimLine(actual.line, column); });
+  Trimmed actual;
+  actual.error = raisedError([&] {
+    const kolvex::TrimmedLine trimmed = kolvex::trimLine(line, column);
+    for (const std::string_view piece : trimmed.pieces()) actual.line += piece;
+  });
 
   const std::string detail = "column " + std::to_string(column) + ", line " + shownBytes(line);
   require(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "screen/cp437_glyphs.h"
 #include "screen/fd_output.h"
@@ -9,7 +10,9 @@
 namespace kolvex::screen {
 namespace {
 
-constexpr std::size_t heldBytes = std::size_t{64} * 1024;
+// Half a pipe's usual room (64 KiB on Linux): while the reader takes one
+// write, the next finds room, so the program does not wait on the reader.
+constexpr std::size_t heldBytes = std::size_t{32} * 1024;
 constexpr std::string_view lineEnd = "\r\n";
 
 bool actsOnTerminal(unsigned char code) {
@@ -31,6 +34,14 @@ bool needsTranslation(const PlainOutput& output, std::string_view text) {
 }
 
 }  // namespace
+
+void HeldBytes::grow(std::size_t count) {
+  const std::size_t wanted = std::max({size_ + count, 2 * room_, heldBytes + 1024});
+  std::unique_ptr<char[]> larger(new char[wanted]);
+  if (size_ > 0) std::memcpy(larger.get(), storage_.get(), size_);
+  storage_ = std::move(larger);
+  room_ = wanted;
+}
 
 void writePlainText(PlainOutput& output, std::string_view text) {
   // Runs of ordinary bytes are copied whole: this sees every echoed byte.
@@ -77,14 +88,29 @@ void writePlainLine(PlainOutput& output, std::string_view text) {
     return;
   }
   // Most echoed lines: their own bytes and the line end, in one go.
-  output.pending.append(text).append(lineEnd);
+  output.pending += text;
+  output.pending += lineEnd;
+  output.column = 1;
+  flushWhenFull(output);
+}
+
+void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces) {
+  std::size_t length = lineEnd.size();
+  for (const std::string_view piece : pieces) length += piece.size();
+  char* into = output.pending.extend(length);
+  for (const std::string_view piece : pieces) {
+    if (piece.empty()) continue;
+    std::memcpy(into, piece.data(), piece.size());
+    into += piece.size();
+  }
+  std::memcpy(into, lineEnd.data(), lineEnd.size());
   output.column = 1;
   flushWhenFull(output);
 }
 
 void flushPlain(PlainOutput& output) {
   if (output.fd < 0 || output.pending.empty()) return;
-  sendAll(output.fd, output.pending);
+  sendAll(output.fd, output.pending.view());
   output.pending.clear();
 }
 

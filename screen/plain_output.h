@@ -3,14 +3,52 @@
 // held in memory and leave in large writes.
 #pragma once
 
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace kolvex::screen {
 
+// Bytes waiting for one large write. Every echoed line is appended here in
+// a few pieces, so an append is one room check and a copy: no end mark, no
+// check of where the bytes are kept.
+class HeldBytes {
+ public:
+  void append(const char* bytes, std::size_t count) {
+    if (count == 0) return;
+    if (count > room_ - size_) grow(count);
+    std::memcpy(storage_.get() + size_, bytes, count);
+    size_ += count;
+  }
+  HeldBytes& operator+=(std::string_view bytes) {
+    append(bytes.data(), bytes.size());
+    return *this;
+  }
+  // Room for count more bytes, taken at once; the caller fills it.
+  char* extend(std::size_t count) {
+    if (count > room_ - size_) grow(count);
+    char* const at = storage_.get() + size_;
+    size_ += count;
+    return at;
+  }
+  std::string_view view() const { return {storage_.get(), size_}; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+
+ private:
+  void grow(std::size_t count);
+
+  std::unique_ptr<char[]> storage_;
+  std::size_t size_ = 0;
+  std::size_t room_ = 0;
+};
+
 struct PlainOutput {
   int fd = -1;  // below 0 the bytes stay in pending
-  std::string pending;
+  HeldBytes pending;
   // The output column, counted for the fit rule in place of the cursor's.
   int column = 1;
   // The bytes go to a terminal after all (one that takes no control
@@ -25,6 +63,10 @@ void writePlainText(PlainOutput& output, std::string_view text);
 void writePlainLineEnd(PlainOutput& output);
 // The text, then a line end.
 void writePlainLine(PlainOutput& output, std::string_view text);
+// The pieces' bytes one after the other, then a line end, for a line known
+// to hold nothing that would leave as something else: no CR or LF, and not
+// towards a terminal.
+void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces);
 void flushPlain(PlainOutput& output);
 
 }  // namespace kolvex::screen

@@ -308,6 +308,25 @@ void printLine(TextScreen& screen, std::string_view text) {
   writePlainLine(screen.plain, text);
 }
 
+void printLine(TextScreen& screen, std::span<const std::string_view> pieces, bool holdsLineBreaks) {
+  if (screen.plainForm && !screen.plain.toTerminal && !holdsLineBreaks) {
+    // The echo of most lines when the output is a file or a pipe: nothing
+    // in them to translate, so their pieces leave as they are.
+    takeScreen(screen);
+    std::size_t length = 0;
+    for (const std::string_view piece : pieces) length += piece.size();
+    if (needsLineEndFirst(screen.plain.column, screen.model.width, length)) {
+      writePlainLineEnd(screen.plain);
+    }
+    writeUntranslatedLine(screen.plain, pieces);
+    return;
+  }
+  std::string& joined = screen.joinedLine;
+  joined.clear();
+  for (const std::string_view piece : pieces) joined += piece;
+  printLine(screen, joined);
+}
+
 void endLine(TextScreen& screen) {
   takeScreen(screen);
   if (screen.plainForm) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "screen/plain_output.h"
@@ -35,6 +37,9 @@ struct TextScreen {
   int consoleFd = -1;
   // When held output last left for the terminal.
   std::chrono::steady_clock::time_point lastSent;
+  // A line given in pieces, joined for the rules that look at it whole;
+  // kept so that no line needs memory of its own.
+  std::string joinedLine;
 };
 
 struct TerminalStart {
@@ -62,6 +67,9 @@ void printText(TextScreen& screen, std::string_view text);
 void endLine(TextScreen& screen);
 // printText, then endLine.
 void printLine(TextScreen& screen, std::string_view text);
+// printLine of the text joined from the pieces. holdsLineBreaks false: no
+// piece holds a CR or LF.
+void printLine(TextScreen& screen, std::span<const std::string_view> pieces, bool holdsLineBreaks);
 void setWindow(TextScreen& screen, std::int16_t top, std::int16_t bottom);
 void resetWindow(TextScreen& screen);
 void moveCursor(TextScreen& screen, std::optional<std::int16_t> row,

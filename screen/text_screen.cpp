@@ -125,6 +125,15 @@ void printLine(std::string_view text) {
   settleOutput(screen);
 }
 
+void printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
+  // Every echoed line comes this way: the console is looked up once.
+  Console& state = console();
+  if (state.cursorToAsk) learnCursor();
+  printLine(state.screen, pieces, holdsLineBreaks);
+  // A file or a pipe gets the held bytes only when they fill up.
+  if (!state.redirected) settleOutput(state.screen);
+}
+
 void setWindow(std::int16_t top, std::int16_t bottom) {
   learnCursor();
   setWindow(theScreen(), top, bottom);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ void setColors(std::optional<std::int16_t> foreground, std::optional<std::int16_
 void printText(std::string_view text);
 void endLine();
 void printLine(std::string_view text);
+// printLine of the text joined from the pieces. holdsLineBreaks false
+// promises that no piece holds a CR or LF, which then need not be looked for.
+void printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks);
 void setWindow(std::int16_t top, std::int16_t bottom);
 void resetWindow();
 void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column);

@@ -10,6 +10,23 @@ namespace {
 
 using testing::raisedErrorNumber;
 
+std::string joined(const TrimmedLine& trimmed) {
+  std::string text;
+  for (const std::string_view piece : trimmed.pieces()) text += piece;
+  return text;
+}
+
+// The pieces are written and echoed after the call: each must lie in the
+// line given (the two blanks aside), not in anything of trimLine's own.
+bool piecesLieIn(const TrimmedLine& trimmed, std::string_view line) {
+  for (const std::string_view piece : trimmed.pieces()) {
+    const bool inLine =
+        piece.data() >= line.data() && piece.data() + piece.size() <= line.data() + line.size();
+    if (!inLine && piece != "  ") return false;
+  }
+  return true;
+}
+
 TEST(TrimLine, RewritesEntryLinesOnly) {
   struct Case {
     std::string line;
@@ -35,9 +52,9 @@ TEST(TrimLine, RewritesEntryLinesOnly) {
   };
   for (const Case& c : cases) {
     testing::ThrowingRunErrors throwing;
-    std::string line = c.line;
-    trimLine(line, static_cast<std::int16_t>(c.column));
-    EXPECT_EQ(line, c.expected) << c.line << " @" << c.column;
+    const TrimmedLine trimmed = trimLine(c.line, static_cast<std::int16_t>(c.column));
+    EXPECT_EQ(joined(trimmed), c.expected) << c.line << " @" << c.column;
+    EXPECT_TRUE(piecesLieIn(trimmed, c.line)) << c.line << " @" << c.column;
   }
 }
 
@@ -49,16 +66,21 @@ TEST(TrimLine, Refusals) {
   const Case cases[] = {
       {"A.ZIP", 0},
       {"", -1},
-      {std::string(32766, 'x'), 1},  // 12 + 2 + 32,766 characters is too long
+      {std::string(32766, 'x'), 1},   // 12 + 2 + 32,766 characters is too long
+      {std::string(32766, 'x'), 13},  // 12 + 2 + 32,754: one over
   };
   for (const Case& c : cases) {
-    std::string line = c.line;
-    EXPECT_EQ(raisedErrorNumber([&] { trimLine(line, static_cast<std::int16_t>(c.column)); }), 5)
+    EXPECT_EQ(raisedErrorNumber([&] { trimLine(c.line, static_cast<std::int16_t>(c.column)); }), 5)
         << c.column;
   }
-  std::string longest(32766, 'x');
-  EXPECT_EQ(raisedErrorNumber([&] { trimLine(longest, 15); }), -1);
-  EXPECT_EQ(longest.size(), 32766u - 14u + 14u);
+}
+
+TEST(TrimLine, TheLongestTrimmedTextIsAllowed) {
+  const std::string longest(32766, 'x');
+  TrimmedLine trimmed;
+  EXPECT_EQ(raisedErrorNumber([&] { trimmed = trimLine(longest, 14); }), -1);
+  EXPECT_EQ(joined(trimmed), std::string(12, 'x') + "  " + std::string(32753, 'x'));
+  EXPECT_EQ(joined(trimmed).size(), 32767u);
 }
 
 }  // namespace

@@ -96,13 +96,16 @@ std::string LineFileTest::hostFileContent(const std::filesystem::path& path) {
 std::vector<std::string> LineFileTest::readAllLines(std::string_view name) {
   openLineFile(name, 1, LineFileMode::Reading);
   std::vector<std::string> lines;
-  std::string line;
+  std::string storage;
   for (;;) {
     const int atEnd = atEndOfFile(1);
     EXPECT_TRUE(atEnd == 0 || atEnd == -1) << atEnd;
     if (atEnd != 0) break;
-    readLine(1, line);
-    lines.push_back(line);
+    const LineText line = readLine(1, storage);
+    // What the reader says of CR and LF bytes is what the echo relies on.
+    const bool holdsLineBreaks = line.text.find_first_of("\r\n") != std::string_view::npos;
+    EXPECT_EQ(line.holdsLineBreaks, holdsLineBreaks) << "line " << lines.size() + 1;
+    lines.emplace_back(line.text);
   }
   closeAllFiles();
   return lines;

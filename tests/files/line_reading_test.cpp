@@ -29,6 +29,7 @@ TEST_P(ReadingRules, DeliverTheLinesWithoutTheirTerminators) {
   EXPECT_EQ(readAllLines("LIST.BBS"), GetParam().expected);
 }
 
+const std::string block510(510, 'x');
 const std::string block511(511, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"Ctrl-Z right after an LF", "ONE\n\x1a\r\n", {"ONE\n"}},
         ReadingCase{"NUL bytes vanish", "O\0N\0E\r\n\0"s, {"ONE", ""}},
         ReadingCase{"only NUL bytes give one empty line", "\0\0\0"s, {""}},
+        ReadingCase{"CR LF as a buffer's last two bytes", block510 + "\r\nB", {block510, "B"}},
         ReadingCase{"CR LF split across two buffers", block511 + "\r\nB", {block511, "B"}},
+        ReadingCase{
+            "a lone CR as a buffer's second last byte", block510 + "\rB\r\n", {block510, "B"}},
         ReadingCase{"CR at a buffer end, other byte after", block511 + "\rB", {block511, "B"}},
         ReadingCase{"LF CR split across two buffers", block511 + "\n\rB\r", {block511 + "\n\rB"}},
         ReadingCase{
@@ -97,8 +101,7 @@ TEST_F(EndOfData, ReadingPastTheEndIsRefused) {
   writeHostFile("LIST.BBS", "ONLY\r\n");
   openLineFile("LIST.BBS", 1, LineFileMode::Reading);
   std::string line;
-  readLine(1, line);
-  EXPECT_EQ(line, "ONLY");
+  EXPECT_EQ(readLine(1, line).text, "ONLY");
   EXPECT_EQ(atEndOfFile(1), -1);
   EXPECT_EQ(raisedErrorNumber([&] { readLine(1, line); }), errors::InputPastEndOfFile);
 }
@@ -121,8 +124,7 @@ TEST_F(EndOfData, TheEndTestPutsTheByteBack) {
   EXPECT_EQ(atEndOfFile(1), 0);
   EXPECT_EQ(atEndOfFile(1), 0);
   std::string line;
-  readLine(1, line);
-  EXPECT_EQ(line, "AB");
+  EXPECT_EQ(readLine(1, line).text, "AB");
 }
 
 using ReadTransfers = LineFileTest;
@@ -138,17 +140,34 @@ TEST_F(ReadTransfers, OneHostReadPer512BytesAndNonePerLine) {
   EXPECT_EQ(reads, std::vector<std::size_t>((content.size() + 511) / 512 + 1, 512));
 }
 
-TEST_F(ReadTransfers, ReadLineReusesTheCallersStorage) {
-  writeHostFile("LIST.BBS", std::string(400, 'a') + "\r\nSHORT\r\n" + std::string(300, 'b'));
+TEST_F(ReadTransfers, OnlyLinesNotWholeInTheBufferGoIntoTheCallersStorage) {
+  // 500 c's run from the first block into the second, 300 b's from the
+  // second into the third; the d's and the LF line lie whole in a block.
+  writeHostFile("LIST.BBS", std::string(5, 'a') + "\r\nSHORT\r\n" + std::string(500, 'c') + "\r\n" +
+                                std::string(250, 'd') + "\r\n" + std::string(300, 'b') +
+                                "\r\nX\nY\r\nLAST\r\n");
   openLineFile("LIST.BBS", 1, LineFileMode::Reading);
-  std::string line;
-  readLine(1, line);
-  const char* const storage = line.data();
-  readLine(1, line);
-  EXPECT_EQ(line, "SHORT");
-  readLine(1, line);
-  EXPECT_EQ(line, std::string(300, 'b'));
-  EXPECT_EQ(line.data(), storage);
+  std::string storage;
+  EXPECT_EQ(readLine(1, storage).text, "aaaaa");
+  EXPECT_EQ(readLine(1, storage).text, "SHORT");
+  EXPECT_TRUE(storage.empty());
+  const LineText acrossFirst = readLine(1, storage);
+  EXPECT_EQ(acrossFirst.text, std::string(500, 'c'));
+  EXPECT_EQ(acrossFirst.text.data(), storage.data());
+  const char* const place = storage.data();
+  EXPECT_EQ(readLine(1, storage).text, std::string(250, 'd'));
+  const LineText acrossSecond = readLine(1, storage);
+  EXPECT_EQ(acrossSecond.text, std::string(300, 'b'));
+  EXPECT_EQ(storage.data(), place);
+  const LineText withLineFeed = readLine(1, storage);
+  EXPECT_EQ(withLineFeed.text, "X\nY");
+  EXPECT_TRUE(withLineFeed.holdsLineBreaks);
+  EXPECT_EQ(storage.data(), place);
+  storage = "untouched";
+  const LineText last = readLine(1, storage);
+  EXPECT_EQ(last.text, "LAST");
+  EXPECT_FALSE(last.holdsLineBreaks);
+  EXPECT_EQ(storage, "untouched");
 }
 
 }  // namespace

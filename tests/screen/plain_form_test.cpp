@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +72,7 @@ TEST(PlainFormTest, WritesThePrintedBytesWithLineEndsAsCrLf) {
   for (const auto& c : cases) {
     screen::TextScreen plain = screen::makePlainScreen(-1, -1);
     c.steps(plain);
-    EXPECT_EQ(plain.plain.pending, c.bytes) << c.name;
+    EXPECT_EQ(plain.plain.pending.view(), c.bytes) << c.name;
   }
 }
 
@@ -91,17 +93,53 @@ TEST(PlainFormTest, ClearStillClearsTheConsoleBehindTheRedirection) {
   screen::printText(plain, "before");
   screen::clear(plain);
   screen::printText(plain, "after");
-  EXPECT_EQ(plain.plain.pending, "beforeafter");
+  EXPECT_EQ(plain.plain.pending.view(), "beforeafter");
   EXPECT_EQ(console.readAvailable(), "\x1b[H\x1b[2J");
 }
 
 TEST(PlainFormTest, TowardsATerminalBytesItWouldActOnLeaveAsGlyphs) {
   screen::TextScreen plain = screen::makePlainScreen(-1, -1, true);
   screen::printText(plain, "\x1b[2J\x9b\x07\t\x0c\x7f\x01ok\n");
-  EXPECT_EQ(plain.plain.pending, "←[2J¢\x07\t♀⌂☺ok\r\n");
+  EXPECT_EQ(plain.plain.pending.view(), "←[2J¢\x07\t♀⌂☺ok\r\n");
   plain.plain.pending.clear();
   screen::printLine(plain, "\x01ok");
-  EXPECT_EQ(plain.plain.pending, "☺ok\r\n");
+  EXPECT_EQ(plain.plain.pending.view(), "☺ok\r\n");
+}
+
+// The echo hands a line over in pieces, and says whether any holds CR or
+// LF: the bytes must be those of the joined line printed whole.
+TEST(PlainFormTest, ALineInPiecesLeavesAsTheJoinedLine) {
+  struct Case {
+    const char* name;
+    bool towardsTerminal;
+    std::string before;
+    std::vector<std::string_view> pieces;
+    bool holdsLineBreaks;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"pieces joined",
+       false,
+       "",
+       {"NAME.ZIP  ", "  ", "a description"},
+       false,
+       "NAME.ZIP    a description\r\n"},
+      {"one piece", false, "", {"   continued"}, false, "   continued\r\n"},
+      {"LF and CR in the pieces", false, "", {"A\n\r", "B\n"}, true, "A\r\n\r\nB\r\n\r\n"},
+      {"a line end first when the line does not fit behind the text",
+       false,
+       std::string(79, 'x'),
+       {"ab", "cd"},
+       false,
+       std::string(79, 'x') + "\r\nabcd\r\n"},
+      {"towards a terminal, glyphs", true, "", {"\x01", "ok"}, false, "☺ok\r\n"},
+  };
+  for (const Case& c : cases) {
+    screen::TextScreen plain = screen::makePlainScreen(-1, -1, c.towardsTerminal);
+    if (!c.before.empty()) screen::printText(plain, c.before);
+    screen::printLine(plain, c.pieces, c.holdsLineBreaks);
+    EXPECT_EQ(plain.plain.pending.view(), c.bytes) << c.name;
+  }
 }
 
 TEST(PlainFormTest, HeldInMemoryUntilFlushedOrFull) {
