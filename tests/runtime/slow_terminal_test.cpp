@@ -119,16 +119,21 @@ class TerminalOnLink : public ::testing::Test {
 class SlowTerminalRun : public TerminalOnLink,
                         public ::testing::WithParamInterface<SlowTerminal> {};
 
-// A key typed during the run does not end the closing pause; the screen is
+// A key typed ahead of the pause does not end it; the screen is
 // the usual one; the shell gets that key and nothing else.
 TEST_P(SlowTerminalRun, TrimmingRunPausesItsFiveSecondsAndLeavesOnlyTheUsersKeys) {
   writeFileBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
   open(GetParam());
+  // The program starts only once the terminal has taken the key in (its
+  // echo shows), so the key is surely waiting before the pause begins, on a
+  // loaded machine too.
   startScript(
-      "\"$KOLVEX\" FILES.BBS 32; echo \"kolvex ended $?\"; read -r line;"
-      " " +
+      "while [ ! -e KEYED ]; do sleep 0.01; done;"
+      " \"$KOLVEX\" FILES.BBS 32; echo \"kolvex ended $?\"; read -r line; " +
       std::string(shellShowsLine));
   terminal_->sendKeys("a");
+  ASSERT_TRUE(terminal_->pumpUntil([&] { return showsText(*terminal_, "a"); }, 10s));
+  writeFileBytes(directory_ / "KEYED", "");
   ASSERT_TRUE(waitForRowStartingWith(hopeLine)) << terminal_->screenText();
   const auto pauseShown = Clock::now();
   EXPECT_NE(terminal_->cellText(1).find("KOLVEX v0.01 Copyright 2026"), std::string::npos)
