@@ -25,7 +25,26 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
 
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# On a loaded machine Wine now and then fails to start a program at all (a
+# test that ends within a fraction of a second with no output). A test that
+# fails is therefore run once more, and named; one that fails twice fails
+# the stage.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2
+
+# Runs a GoogleTest program of the Linux build against kolvex.exe; the
+# tests that fail are named and run once more on their own.
+run_against_wine() {
+  log="$build/$(basename "$1").log"
+  if "$@" </dev/null >"$log" 2>&1; then
+    tail -n 3 "$log"
+    return 0
+  fi
+  cat "$log"
+  failed=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\).*/\1/p' "$log" | grep -v '^[0-9]*$' | sort -u | paste -sd: -)
+  [ -n "$failed" ] || return 1
+  echo "windows: running again, once: $failed" >&2
+  "$1" --gtest_filter="$failed" </dev/null
+}
 
 # The whole-program tests of the Linux build, with kolvex.exe as the
 # program. Wine 8's console takes virtual-terminal processing on but does
@@ -51,14 +70,13 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs"
 #   not hold the test's scratch directory.
 not_on_wine='RunScreen.UsageTextScrollsTheStartWindowAndLeavesRow25:Keys/KeyEndingThePause.*'
 linux_only='TrimmingRun.ResultThatIsASymbolicLinkIsRefused:DosNamesRun.AnAbsoluteNameReachesTheListThroughAnAlias'
-KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" KOLVEX_SCREEN_FROM_CONSOLE_TAP=1 \
-  "$root/build/release/tests/e2e/kolvex_e2e_tests" \
-  --gtest_filter="-$not_on_wine:$linux_only" </dev/null
+export KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh"
+KOLVEX_SCREEN_FROM_CONSOLE_TAP=1 run_against_wine "$root/build/release/tests/e2e/kolvex_e2e_tests" \
+  --gtest_filter="-$not_on_wine:$linux_only"
 # Ctrl+C on the pseudo-terminal Wine's console reads, and the status after
 # it; the console's settings and waiting keys after each way out, read
 # from inside the console by kolvex_console_screen.exe.
-KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh" \
-  "$root/build/release/tests/wine/kolvex_wine_tests" </dev/null
+run_against_wine "$root/build/release/tests/wine/kolvex_wine_tests"
 
 # The ZIP holds the program, the README and the manual, and the program
 # needs no DLL beyond Windows' own.

@@ -70,7 +70,14 @@ bool isRunningAsChild() {
 }
 
 ChildOutcome runInChild(const std::function<void()>& body) {
+  // Counted per test: the child runs its one test alone, so a count carried
+  // over from the tests before it would never match.
+  static std::wstring countedTest;
   static int calls = 0;
+  if (currentTestName() != countedTest) {
+    countedTest = currentTestName();
+    calls = 0;
+  }
   const int call = ++calls;
   if (isRunningAsChild()) {
     if (std::wcstol(environmentValue(callVariable).c_str(), nullptr, 10) == call) runBody(body);
