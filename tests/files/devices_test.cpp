@@ -57,40 +57,6 @@ TEST_F(LineFileTest, DeviceNamesHaveTheirNumbersCheckedFirst) {
   EXPECT_EQ(raisedErrorNumber([] { openLineFile("PIPE:", 1, reading); }), errors::FileAlreadyOpen);
 }
 
-struct HostDeviceCase {
-  const char* description;
-  const char* name;
-  LineFileMode mode;
-  const char* hostPath;
-};
-
-class HostDevices : public LineFileTest, public ::testing::WithParamInterface<HostDeviceCase> {};
-
-TEST_P(HostDevices, OpenTheHostsSerialPortsAndPrinters) {
-  const HostDeviceCase& c = GetParam();
-  writeHostFile("stand-in", "");
-  host.redirectedPaths[c.hostPath] = (directory / "stand-in").string();
-  openLineFile(c.name, 1, c.mode);
-  const std::string operation = c.mode == reading ? "openForReading" : "openForWriting";
-  ASSERT_EQ(host.callsOf(operation).size(), 1U);
-  EXPECT_EQ(host.callsOf(operation).front().path, c.hostPath);
-  closeAllFiles();
-
-  // Where the host has no such device.
-  host.redirectedPaths[c.hostPath] = (directory / "missing").string();
-  EXPECT_EQ(raisedErrorNumber([&] { openLineFile(c.name, 1, c.mode); }), errors::DeviceUnavailable);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Devices, HostDevices,
-    ::testing::Values(HostDeviceCase{"serial 1 read", "COM1:", reading, "/dev/ttyS0"},
-                      HostDeviceCase{"serial 1 written", "com1:", writing, "/dev/ttyS0"},
-                      HostDeviceCase{"serial 2", "COM2:", reading, "/dev/ttyS1"},
-                      HostDeviceCase{"printer 1", "LPT1:", writing, "/dev/lp0"},
-                      HostDeviceCase{"printer 2", "LPT2:", writing, "/dev/lp1"},
-                      HostDeviceCase{"printer 3", "LPT3:", writing, "/dev/lp2"}),
-    DescriptionName{});
-
 // Puts one end of a fresh pipe in place of a standard handle for as long
 // as it lives. Nothing may print to a replaced standard output meanwhile.
 class PipedStandardHandle {

@@ -15,31 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "windows_command_line.h"
+
 namespace {
 
 constexpr unsigned char breakpointInstruction = 0xCC;
 constexpr DWORD trapFlag = 0x100;
-
-// One argument as the C run time splits a command line again.
-void appendQuoted(std::wstring& line, std::wstring_view argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring_view::npos) {
-    line += argument;
-    return;
-  }
-  line += L'"';
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');
-  line += L'"';
-}
 
 struct Breakpoint {
   HANDLE process = nullptr;
@@ -118,11 +99,7 @@ int wmain(int argc, wchar_t** argv) {
   auto* writeFile = reinterpret_cast<unsigned char*>(
       ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "WriteFile"));
 
-  std::wstring commandLine;
-  for (int at = 2; at < argc; ++at) {
-    if (at > 2) commandLine += L' ';
-    appendQuoted(commandLine, argv[at]);
-  }
+  std::wstring commandLine = kolvex::testing::commandLineOf(argc, argv, 2);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
