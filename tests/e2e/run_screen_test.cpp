@@ -77,11 +77,23 @@ class RunScreen : public ::testing::Test {
 
   // Waits for the closing message, lets the pause begin, and ends it with a key.
   // Every run of 19 lines or more leaves the closing message's line 4 on row 7.
+  // Under Wine the console now and then passes a key on only seconds later,
+  // so there a second key follows; both still come, and the run must end,
+  // well inside the five seconds that the pause lasts when no key ends it.
   void endThePause(PtyTerminal& terminal, int hopeRow = 7) {
     ASSERT_TRUE(terminal.waitForText(hopeRow, hopeLine)) << terminal.screenText();
     terminal.pumpUntil([] { return false; }, 300ms);
     terminal.sendKeys("x");
-    const auto exit = terminal.waitForExit(3s);  // well inside the five-second pause
+    std::optional<ExitResult> exit;
+    if (std::getenv("KOLVEX_SCREEN_FROM_CONSOLE_TAP") == nullptr) {
+      exit = terminal.waitForExit(3s);
+    } else {
+      exit = terminal.waitForExit(2s);
+      if (!exit) {
+        terminal.sendKeys("x");
+        exit = terminal.waitForExit(2300ms);
+      }
+    }
     ASSERT_TRUE(exit.has_value()) << "the key did not end the pause";
     EXPECT_FALSE(exit->signaled);
     EXPECT_EQ(exit->code, 0);
