@@ -509,9 +509,17 @@ void showRawText(TerminalWriter& writer, ScreenModel& model, std::string_view te
 }
 
 void handBackTerminal(TerminalWriter& writer, const ScreenModel& model) {
+  // After report text the terminal's cursor stands where that text ended.
+  // On a terminal narrower than the model the text wrapped where the model
+  // did not, so the model's cursor would be rows above it, and the shell
+  // would write over the report.
+  const bool afterReportText =
+      writer.rawText && writer.rowKnown && writer.columnKnown && !writer.wrapPending;
+  const int row = afterReportText ? writer.row : nearestTerminalRow(writer.rowMap, model.cursorRow);
+  const int column = afterReportText ? writer.column : model.cursorColumn;
   leaveRawText(writer);
   setRegion(writer, 1, writer.rows);
-  moveTo(writer, nearestTerminalRow(writer.rowMap, model.cursorRow), model.cursorColumn);
+  moveTo(writer, row, column);
   writer.pending += "\x1b[0m\x1b[?7h\x1b[?25h";
   writer.attributeKnown = false;
   writer.wrapOff = false;

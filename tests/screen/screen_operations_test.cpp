@@ -758,6 +758,33 @@ TEST(ReportTextTest, OverCellsOfOtherColoursKeepsEachCellsColours) {
   }
 }
 
+// A report line that the terminal wraps (too long for 80 columns, or on a
+// narrower terminal) takes one row more there than in the model; the shell
+// must still go on below the prompt, not over the report.
+TEST(ReportTextTest, TheShellGoesOnBelowAReportThatWrapped) {
+  const struct {
+    const char* name;
+    int columns;
+    std::string_view message;
+  } cases[] = {{"84 characters on 80 columns", 80, illegalCall},
+               {"78 characters on 60 columns", 60, notFound}};
+  for (const auto& c : cases) {
+    ShownScreen shown(terminalStart(1, 1, 25, c.columns));
+    drawStatusAndEcho(shown.screen, 0);
+    writeFailureReport(shown.screen, c.message);
+    screen::handBackTerminal(shown.screen.writer, shown.screen.model);
+    shown.show();
+    const auto wrapAt = static_cast<std::size_t>(c.columns);
+    std::string firstRow(c.message.substr(0, wrapAt));
+    firstRow.erase(firstRow.find_last_not_of(' ') + 1);
+    EXPECT_EQ(shownText(shown.terminal, 7), firstRow) << c.name;
+    EXPECT_EQ(shownText(shown.terminal, 8), c.message.substr(wrapAt)) << c.name;
+    EXPECT_EQ(shownText(shown.terminal, 10), keyPrompt) << c.name;
+    EXPECT_EQ(shown.terminal.cursorRow(), 11) << c.name;
+    EXPECT_EQ(shown.terminal.cursorColumn(), 1) << c.name;
+  }
+}
+
 // The layer draws again after a report (a job stop repaints the screen):
 // the terminal shows the report where it stood, in the cells' colours.
 TEST(ReportTextTest, ModelKeepsTheReportForARepaint) {
