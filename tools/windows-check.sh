@@ -23,6 +23,12 @@ mkdir -p "$WINEPREFIX"
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
+# The first key a console gets from its terminal makes Wine start its
+# desktop process, which without a display fails only after waiting out
+# its services: for 3 s on a quiet machine and over 10 s under load the
+# key is nowhere, and the console's programs cannot end until it has been
+# handled. No test here needs a desktop, so the prefix has none.
+"$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v explorer.exe /d '' /f </dev/null >/dev/null 2>&1
 
 cmake --build "$build"
 # On a loaded machine Wine now and then fails to start a program at all (a
@@ -31,19 +37,35 @@ cmake --build "$build"
 # the stage.
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2
 
-# Runs a GoogleTest program of the Linux build against kolvex.exe; the
-# tests that fail are named and run once more on their own.
+# Runs a GoogleTest program of the Linux build against kolvex.exe, split
+# over four processes at once: most of its runs wait out kolvex.exe's
+# five-second pause, since a kolvex.exe whose output goes into a file has
+# no console under Wine and so no key to end it. The tests that fail are
+# named and run once more on their own.
+shards=4
 run_against_wine() {
-  log="$build/$(basename "$1").log"
-  if "$@" </dev/null >"$log" 2>&1; then
-    tail -n 3 "$log"
+  program=$1
+  log="$build/$(basename "$program")"
+  pids=
+  shard=0
+  while [ "$shard" -lt "$shards" ]; do
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard "$@" </dev/null >"$log.$shard.log" 2>&1 &
+    pids="$pids $!"
+    shard=$((shard + 1))
+  done
+  passed=true
+  for pid in $pids; do
+    wait "$pid" || passed=false
+  done
+  if $passed; then
+    grep -h '^\[  PASSED  \]' "$log".*.log
     return 0
   fi
-  cat "$log"
-  failed=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\).*/\1/p' "$log" | grep -v '^[0-9]*$' | sort -u | paste -sd: -)
+  cat "$log".*.log
+  failed=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\).*/\1/p' "$log".*.log | grep -v '^[0-9]*$' | sort -u | paste -sd: -)
   [ -n "$failed" ] || return 1
   echo "windows: running again, once: $failed" >&2
-  "$1" --gtest_filter="$failed" </dev/null
+  "$program" --gtest_filter="$failed" </dev/null
 }
 
 # The whole-program tests of the Linux build, with kolvex.exe as the
@@ -68,26 +90,15 @@ run_against_wine() {
 # - an absolute name from C:\ through an alias: on Linux C:\ is the root
 #   of the file system, under Wine it is the prefix's own drive, which does
 #   not hold the test's scratch directory.
-# - the screen runs that end with the closing pause: under the tap such a
-#   run at times did not end at all, not even after the pause's five
-#   seconds, and its second run did not either (in each of 5 full runs of
-#   this stage under load, one of them: the long list, the 24-row
-#   terminal, the empty list, whichever was first; run alone they pass).
-#   The cause is not found yet. The usage screens, the status rows and the
-#   reports' colours (failure runs ended at their key prompt) still run here.
-not_on_wine='RunScreen.UsageTextScrollsTheStartWindowAndLeavesRow25:Keys/KeyEndingThePause.*:RunScreen.LongListScrollsOnlyTheEchoWindow:RunScreen.TwentyFourRowTerminalKeepsStatusAndNewestLines:RunScreen.EmptyListShowsTheClosingMessageFromRow6:RunScreen.LongInputNameWrapsAndPushesTheBarToRow6'
+not_on_wine='RunScreen.UsageTextScrollsTheStartWindowAndLeavesRow25:Keys/KeyEndingThePause.*'
 linux_only='TrimmingRun.ResultThatIsASymbolicLinkIsRefused:DosNamesRun.AnAbsoluteNameReachesTheListThroughAnAlias'
 export KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh"
 KOLVEX_SCREEN_FROM_CONSOLE_TAP=1 run_against_wine "$root/build/release/tests/e2e/kolvex_e2e_tests" \
   --gtest_filter="-$not_on_wine:$linux_only"
 # Ctrl+C on the pseudo-terminal Wine's console reads, and the status after
 # it; the console's settings after each way out, read from inside the
-# console by kolvex_console_screen.exe. Left out for now: the keys that end
-# the pause. In a full run of this stage under load all four of them once
-# waited out the whole pause (their second runs too), as the tapped screen
-# runs above at times did; the cause is not found yet.
-run_against_wine "$root/build/release/tests/wine/kolvex_wine_tests" \
-  --gtest_filter='-Keys/KeyEndingThePause.*'
+# console by kolvex_console_screen.exe, and the keys that end the pause.
+run_against_wine "$root/build/release/tests/wine/kolvex_wine_tests"
 
 # The ZIP holds the program, the README and the manual, and the program
 # needs no DLL beyond Windows' own.

@@ -77,19 +77,13 @@ class RunScreen : public ::testing::Test {
 
   // Waits for the closing message, lets the pause begin, and ends it with a key.
   // Every run of 19 lines or more leaves the closing message's line 4 on row 7.
-  // Under Wine with the console tapped, a key now and then reaches the pause
-  // only seconds later or not at all, so there the run need only end, by the
-  // key or by the pause's own time; tests/wine checks the keys that end the
-  // pause from inside a console that is not tapped.
   void endThePause(PtyTerminal& terminal, int hopeRow = 7) {
     ASSERT_TRUE(terminal.waitForText(hopeRow, hopeLine)) << terminal.screenText();
     terminal.pumpUntil([] { return false; }, 300ms);
     terminal.sendKeys("x");
-    const bool tapped = std::getenv("KOLVEX_SCREEN_FROM_CONSOLE_TAP") != nullptr;
-    // Well inside the five-second pause, unless the console is tapped.
-    const auto exit = terminal.waitForExit(tapped ? 8s : 3s);
-    ASSERT_TRUE(exit.has_value()) << (tapped ? "the run did not end"
-                                             : "the key did not end the pause");
+    // Well inside the five-second pause.
+    const auto exit = terminal.waitForExit(3s);
+    ASSERT_TRUE(exit.has_value()) << "the key did not end the pause";
     EXPECT_FALSE(exit->signaled);
     EXPECT_EQ(exit->code, 0);
   }
