@@ -25,13 +25,24 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 findings="$build/findings"
 mkdir -p "$findings"
-failed=""
+# The targets run side by side: each is bounded by time, not by work.
+pids=""
 for target in $targets; do
   cp -R "fuzz/corpus/$target" "$scratch/$target"
-  log="$build/$target.log"
   # One input running for 10 seconds counts as a hang.
-  if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$findings/$target-" "$scratch/$target" >"$log" 2>&1; then
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$findings/$target-" "$scratch/$target" >"$build/$target.log" 2>&1 &
+  pids="$pids $!"
+done
+failed=""
+for target in $targets; do
+  # shellcheck disable=SC2086
+  set -- $pids
+  pid=$1
+  shift
+  pids="$*"
+  log="$build/$target.log"
+  if wait "$pid"; then
     status=passed
   else
     status=FAILED
