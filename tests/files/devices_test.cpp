@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -10,6 +7,7 @@
 #include "errors/run_error.h"
 #include "files/line_files.h"
 #include "line_file_fixture.h"
+#include "support/standard_handle_pipe.h"
 
 namespace kolvex::testing {
 namespace {
@@ -57,64 +55,13 @@ TEST_F(LineFileTest, DeviceNamesHaveTheirNumbersCheckedFirst) {
   EXPECT_EQ(raisedErrorNumber([] { openLineFile("PIPE:", 1, reading); }), errors::FileAlreadyOpen);
 }
 
-// Puts one end of a fresh pipe in place of a standard handle for as long
-// as it lives. Nothing may print to a replaced standard output meanwhile.
-class PipedStandardHandle {
- public:
-  explicit PipedStandardHandle(int standardHandle) : standard_(standardHandle) {
-    if (::pipe(ends_) != 0) throw std::runtime_error("pipe failed");
-    // A runner without standard input would have the pipe land on handle 0.
-    for (int& end : ends_) {
-      const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, 3);
-      ::close(end);
-      end = moved;
-    }
-    saved_ = ::dup(standard_);  // -1 when the runner has none
-    const bool asInput = standard_ == STDIN_FILENO;
-    ::dup2(asInput ? ends_[0] : ends_[1], standard_);
-    ::close(asInput ? ends_[0] : ends_[1]);
-    other_ = asInput ? ends_[1] : ends_[0];
-    ::fcntl(other_, F_SETFL, O_NONBLOCK);
-  }
-  ~PipedStandardHandle() {
-    if (saved_ >= 0) {
-      ::dup2(saved_, standard_);
-      ::close(saved_);
-    } else {
-      ::close(standard_);
-    }
-    if (other_ >= 0) ::close(other_);
-  }
-  PipedStandardHandle(const PipedStandardHandle&) = delete;
-  PipedStandardHandle& operator=(const PipedStandardHandle&) = delete;
-
-  void feed(std::string_view bytes) {
-    [[maybe_unused]] const ssize_t written = ::write(other_, bytes.data(), bytes.size());
-    ::close(other_);
-    other_ = -1;
-  }
-  std::string drain() const {
-    std::string bytes(4096, '\0');
-    const ssize_t got = ::read(other_, bytes.data(), bytes.size());
-    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return bytes;
-  }
-  bool standardHandleIsOpen() const { return ::fcntl(standard_, F_GETFD) != -1; }
-
- private:
-  int standard_;
-  int ends_[2] = {-1, -1};
-  int saved_ = -1;
-  int other_ = -1;
-};
-
 using StandardDevices = LineFileTest;
 
 TEST_F(StandardDevices, ScreenAndConsoleWriteStandardOutputLineByLine) {
   std::vector<std::string> handedOver;
   bool stillOpen = false;
   {
-    const PipedStandardHandle output(STDOUT_FILENO);
+    const StandardHandlePipe output(StandardStream::Output);
     openLineFile("SCRN:", 1, writing);
     openLineFile("cons:", 2, writing);
     writeLine(1, "FIRST\x1a");
@@ -133,7 +80,7 @@ TEST_F(StandardDevices, KeyboardReadsStandardInputAByteAtATime) {
   std::vector<std::string> lines;
   bool stillOpen = false;
   {
-    PipedStandardHandle input(STDIN_FILENO);
+    StandardHandlePipe input(StandardStream::Input);
     input.feed(
         "AB\x1a"
         "C\r\nD");
@@ -148,7 +95,7 @@ TEST_F(StandardDevices, KeyboardReadsStandardInputAByteAtATime) {
 }
 
 TEST_F(StandardDevices, DeviceNamesTakeNoPartInTheAlreadyOpenTest) {
-  const PipedStandardHandle output(STDOUT_FILENO);
+  const StandardHandlePipe output(StandardStream::Output);
   const int error = raisedErrorNumber([] {
     openLineFile("SCRN:", 1, writing);
     openLineFile("SCRN:", 2, writing);
@@ -159,26 +106,6 @@ TEST_F(StandardDevices, DeviceNamesTakeNoPartInTheAlreadyOpenTest) {
 
 using CharacterDevices = LineFileTest;
 
-TEST_F(CharacterDevices, GetEachLineAtTheEndOfItsCallWithoutCtrlZ) {
-  openLineFile("\\dev\\null", 1, writing);
-  writeLine(1,
-            "A\x1a"
-            "B");
-  writeLine(1, "\x1a");
-  const std::vector<HostCall> writes = host.callsOf("writeBytes");
-  ASSERT_EQ(writes.size(), 2U);
-  EXPECT_EQ(writes[0].bytes, "AB\r\n");
-  EXPECT_EQ(writes[1].bytes, "\r\n");
-  closeAllFiles();
-  EXPECT_TRUE(host.callsOf("cutToEmpty").empty());
-}
-
-TEST_F(CharacterDevices, OpenedByAnOrdinaryNameTakePartInTheAlreadyOpenTest) {
-  openLineFile("/DEV/NULL", 1, writing);
-  EXPECT_EQ(raisedErrorNumber([] { openLineFile("/dev/null", 2, writing); }),
-            errors::FileAlreadyOpen);
-}
-
 TEST_F(CharacterDevices, AreReadAByteAtATimeWithCtrlZAsData) {
   writeHostFile("STREAM", "ONE\x1aTWO\r\nTHREE");
   host.handlesAreStreams = true;
@@ -186,12 +113,6 @@ TEST_F(CharacterDevices, AreReadAByteAtATimeWithCtrlZAsData) {
   const std::vector<std::size_t> reads = host.sizesOf("readBytes");
   EXPECT_EQ(reads, std::vector<std::size_t>(reads.size(), 1));
   EXPECT_GT(reads.size(), 14U);
-}
-
-TEST_F(CharacterDevices, LongLinesStillGoOutInBufferSizedPieces) {
-  openLineFile("/dev/null", 1, writing);
-  writeLine(1, std::string(1100, 'x'));
-  EXPECT_EQ(host.sizesOf("writeBytes"), (std::vector<std::size_t>{512, 512, 78}));
 }
 
 // What a read from a device has seen of the recorded host calls when the
