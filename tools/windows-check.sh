@@ -78,9 +78,6 @@ run_against_wine() {
 # byte kolvex.exe writes to its console, shown by the tests' terminal
 # emulator as a console with virtual-terminal processing would show it,
 # while the keys still go through Wine's console. Left out, with the reason:
-# - the usage text from the bottom row: the test puts the terminal's cursor
-#   on row 25 by feeding the emulator, but kolvex.exe reads its cursor from
-#   Wine's console, which is fresh with the cursor on row 1.
 # - the keys that end the pause as the shell gets them: on Windows the key
 #   stays in the console's input, which the Linux shell after Wine never
 #   reads. tests/wine/console_run_test.cpp checks that from inside the
@@ -90,7 +87,7 @@ run_against_wine() {
 # - an absolute name from C:\ through an alias: on Linux C:\ is the root
 #   of the file system, under Wine it is the prefix's own drive, which does
 #   not hold the test's scratch directory.
-not_on_wine='RunScreen.UsageTextScrollsTheStartWindowAndLeavesRow25:Keys/KeyEndingThePause.*'
+not_on_wine='Keys/KeyEndingThePause.*'
 linux_only='TrimmingRun.ResultThatIsASymbolicLinkIsRefused:DosNamesRun.AnAbsoluteNameReachesTheListThroughAnAlias'
 export KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh"
 KOLVEX_SCREEN_FROM_CONSOLE_TAP=1 run_against_wine "$root/build/release/tests/e2e/kolvex_e2e_tests" \

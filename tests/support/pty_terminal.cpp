@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -240,7 +241,11 @@ void PtyTerminal::start(const PtyProgram& program) {
   if (program.argv.empty()) throw std::invalid_argument("no program to run");
   launch([&program, this] {
     applyEnvironment(program.environment);
-    if (!options_.screenTap.empty()) ::setenv("KOLVEX_CONSOLE_TAP", options_.screenTap.c_str(), 1);
+    if (!options_.screenTap.empty()) {
+      ::setenv("KOLVEX_CONSOLE_TAP", options_.screenTap.c_str(), 1);
+      const std::string cursor = std::to_string(cursorRow()) + ";" + std::to_string(cursorColumn());
+      ::setenv("KOLVEX_CONSOLE_CURSOR", cursor.c_str(), 1);
+    }
     if (!program.workingDirectory.empty() && ::chdir(program.workingDirectory.c_str()) != 0) {
       ::_exit(126);
     }

@@ -106,7 +106,9 @@ struct PtyTerminalOptions {
   // (kolvex_console_tap.exe under Wine, whose console draws its own copy
   // onto the pseudo-terminal): the emulator shows the file's bytes, and
   // what comes through the pseudo-terminal is read and dropped. The
-  // program finds the file's name in KOLVEX_CONSOLE_TAP.
+  // program finds the file's name in KOLVEX_CONSOLE_TAP, and the row and
+  // column of the emulator's cursor in KOLVEX_CONSOLE_CURSOR ("25;1"), for
+  // the console to start from where the emulator's cursor is.
   std::string screenTap = {};
 };
 

@@ -11,6 +11,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +82,21 @@ unsigned char* returnAddressOf(HANDLE process, const CONTEXT& call) {
   return read == sizeof address ? address : nullptr;
 }
 
+// The program reads its cursor from the console, which under Wine starts
+// on row 1 whatever the terminal on the other side of the tap shows; with
+// KOLVEX_CONSOLE_CURSOR ("row;column", from 1) it starts there instead.
+void placeCursorAsAsked(HANDLE consoleOutput) {
+  const wchar_t* asked = ::_wgetenv(L"KOLVEX_CONSOLE_CURSOR");
+  int row = 0;
+  int column = 0;
+  if (asked == nullptr || std::swscanf(asked, L"%d;%d", &row, &column) != 2 || row < 1 ||
+      column < 1) {
+    return;
+  }
+  ::SetConsoleCursorPosition(consoleOutput,
+                             COORD{static_cast<SHORT>(column - 1), static_cast<SHORT>(row - 1)});
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -98,6 +115,8 @@ int wmain(int argc, wchar_t** argv) {
   // System libraries sit at the same address in every process of a session.
   auto* writeFile = reinterpret_cast<unsigned char*>(
       ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "WriteFile"));
+
+  placeCursorAsAsked(consoleOutput);
 
   std::wstring commandLine = kolvex::testing::commandLineOf(argc, argv, 2);
   STARTUPINFOW startup{};
