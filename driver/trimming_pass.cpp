@@ -1,5 +1,6 @@
 #include "driver/trimming_pass.h"
 
+#include <algorithm>
 #include <string>
 
 #include "driver/statement_points.h"
@@ -11,21 +12,34 @@
 
 namespace kolvex {
 
+namespace {
+
+// What substr gives, without its check of a start that lies inside here
+// anyway: every line passes through.
+std::string_view firstBytes(std::string_view text, std::size_t count) {
+  return {text.data(), std::min(text.size(), count)};
+}
+
+std::string_view bytesFrom(std::string_view text, std::size_t start) {
+  text.remove_prefix(std::min(text.size(), start));
+  return text;
+}
+
+}  // namespace
+
 TrimmedLine trimLine(std::string_view line, std::int16_t descColumn) {
   if (!line.empty() && line.front() == ' ') return {{line}, 1};
   if (descColumn < 1) raiseRunError(errors::IllegalFunctionCall);
 
   static constexpr std::string_view twoBlanks = "  ";
-  const std::string_view nameField = line.substr(0, nameFieldWidth);
-  const auto descStart = static_cast<std::size_t>(descColumn - 1);
-  const std::string_view description =
-      descStart < line.size() ? line.substr(descStart) : std::string_view();
+  const std::string_view nameField = firstBytes(line, nameFieldWidth);
+  const std::string_view description = bytesFrom(line, static_cast<std::size_t>(descColumn - 1));
   if (nameField.size() + twoBlanks.size() + description.size() > longestText) {
     raiseRunError(errors::IllegalFunctionCall);
   }
   // Most lists have blanks after the name field already: the field and
   // the two blanks are then one piece of the line.
-  const std::string_view fieldAndBlanks = line.substr(0, nameFieldWidth + twoBlanks.size());
+  const std::string_view fieldAndBlanks = firstBytes(line, nameFieldWidth + twoBlanks.size());
   if (fieldAndBlanks.size() == nameFieldWidth + twoBlanks.size() &&
       fieldAndBlanks.ends_with(twoBlanks)) {
     if (description.empty()) return {{fieldAndBlanks}, 1};

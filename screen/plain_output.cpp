@@ -94,10 +94,9 @@ void writePlainLine(PlainOutput& output, std::string_view text) {
   flushWhenFull(output);
 }
 
-void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces) {
-  std::size_t length = lineEnd.size();
-  for (const std::string_view piece : pieces) length += piece.size();
-  char* into = output.pending.extend(length);
+void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces,
+                           std::size_t textLength) {
+  char* into = output.pending.extend(textLength + lineEnd.size());
   for (const std::string_view piece : pieces) {
     if (piece.empty()) continue;
     std::memcpy(into, piece.data(), piece.size());

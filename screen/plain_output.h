@@ -65,8 +65,9 @@ void writePlainLineEnd(PlainOutput& output);
 void writePlainLine(PlainOutput& output, std::string_view text);
 // The pieces' bytes one after the other, then a line end, for a line known
 // to hold nothing that would leave as something else: no CR or LF, and not
-// towards a terminal.
-void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces);
+// towards a terminal. textLength is the pieces' length added up.
+void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces,
+                           std::size_t textLength);
 void flushPlain(PlainOutput& output);
 
 }  // namespace kolvex::screen

@@ -312,13 +312,13 @@ void printLine(TextScreen& screen, std::span<const std::string_view> pieces, boo
   if (screen.plainForm && !screen.plain.toTerminal && !holdsLineBreaks) {
     // The echo of most lines when the output is a file or a pipe: nothing
     // in them to translate, so their pieces leave as they are.
-    takeScreen(screen);
+    if (!screen.screenTaken) takeScreen(screen);
     std::size_t length = 0;
     for (const std::string_view piece : pieces) length += piece.size();
     if (needsLineEndFirst(screen.plain.column, screen.model.width, length)) {
       writePlainLineEnd(screen.plain);
     }
-    writeUntranslatedLine(screen.plain, pieces);
+    writeUntranslatedLine(screen.plain, pieces, length);
     return;
   }
   std::string& joined = screen.joinedLine;

@@ -38,8 +38,12 @@ struct Console {
   bool redirected = false;
 };
 
+// At namespace scope rather than inside console(): every echoed line looks
+// it up, and a function's static would be checked for its start each time.
+// Nothing runs the layer before main.
+Console theConsole;
+
 Console& console() {
-  static Console theConsole;
   return theConsole;
 }
 
