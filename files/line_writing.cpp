@@ -7,6 +7,7 @@
 #include "files/host_file_system.h"
 #include "files/line_file.h"
 #include "files/line_files.h"
+#include "text/line_pieces.h"
 
 namespace kolvex {
 namespace {
@@ -87,16 +88,11 @@ void writeLine(FileNumber number, std::span<const std::string_view> pieces) {
   LineFile& file = *found;
   if (file.mode != LineFileMode::Writing) raiseRunError(errors::BadFileMode);
   static constexpr char lineEnd[] = {13, 10};
-  std::size_t length = sizeof lineEnd;
-  for (const std::string_view piece : pieces) length += piece.size();
+  const std::size_t length = piecesLength(pieces) + sizeof lineEnd;
   // Most lines and their line end fit in what is left of a disk file's
   // buffer: each piece copied once, no write-out.
   if (!file.isDevice && length <= transferBufferSize - file.waitingBytes) {
-    char* into = file.buffer.data() + file.waitingBytes;
-    for (const std::string_view piece : pieces) {
-      std::memcpy(into, piece.data(), piece.size());
-      into += piece.size();
-    }
+    char* const into = copyPieces(pieces, file.buffer.data() + file.waitingBytes);
     std::memcpy(into, lineEnd, sizeof lineEnd);
     file.waitingBytes += length;
     return;
@@ -107,8 +103,7 @@ void writeLine(FileNumber number, std::span<const std::string_view> pieces) {
   const std::size_t textLength = length - sizeof lineEnd;
   if (pieces.size() > 1 && textLength >= transferBufferSize) {
     std::string joined;
-    joined.reserve(textLength);
-    for (const std::string_view piece : pieces) joined += piece;
+    joinPieces(pieces, joined);
     storeBytes(file, joined.data(), joined.size());
   } else {
     for (const std::string_view piece : pieces) storeBytes(file, piece.data(), piece.size());

@@ -6,6 +6,7 @@
 
 #include "screen/cp437_glyphs.h"
 #include "screen/fd_output.h"
+#include "text/line_pieces.h"
 
 namespace kolvex::screen {
 namespace {
@@ -96,12 +97,7 @@ void writePlainLine(PlainOutput& output, std::string_view text) {
 
 void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces,
                            std::size_t textLength) {
-  char* into = output.pending.extend(textLength + lineEnd.size());
-  for (const std::string_view piece : pieces) {
-    if (piece.empty()) continue;
-    std::memcpy(into, piece.data(), piece.size());
-    into += piece.size();
-  }
+  char* const into = copyPieces(pieces, output.pending.extend(textLength + lineEnd.size()));
   std::memcpy(into, lineEnd.data(), lineEnd.size());
   output.column = 1;
   flushWhenFull(output);

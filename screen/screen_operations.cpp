@@ -4,6 +4,7 @@
 
 #include "errors/run_error.h"
 #include "screen/fd_output.h"
+#include "text/line_pieces.h"
 
 namespace kolvex::screen {
 namespace {
@@ -313,18 +314,15 @@ void printLine(TextScreen& screen, std::span<const std::string_view> pieces, boo
     // The echo of most lines when the output is a file or a pipe: nothing
     // in them to translate, so their pieces leave as they are.
     if (!screen.screenTaken) takeScreen(screen);
-    std::size_t length = 0;
-    for (const std::string_view piece : pieces) length += piece.size();
+    const std::size_t length = piecesLength(pieces);
     if (needsLineEndFirst(screen.plain.column, screen.model.width, length)) {
       writePlainLineEnd(screen.plain);
     }
     writeUntranslatedLine(screen.plain, pieces, length);
     return;
   }
-  std::string& joined = screen.joinedLine;
-  joined.clear();
-  for (const std::string_view piece : pieces) joined += piece;
-  printLine(screen, joined);
+  joinPieces(pieces, screen.joinedLine);
+  printLine(screen, screen.joinedLine);
 }
 
 void endLine(TextScreen& screen) {

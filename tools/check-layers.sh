@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 # The layers from the bottom up; folders on one level do not use each other.
 level() {
   case "$1" in
-    errors) echo 0 ;;
+    errors | text) echo 0 ;;
     files | screen) echo 1 ;;
     runtime) echo 2 ;;
     driver) echo 3 ;;
@@ -16,7 +16,7 @@ level() {
   esac
 }
 
-folders="errors files screen runtime driver"
+folders="errors text files screen runtime driver"
 host_headers='unistd\.h|termios\.h|poll\.h|fcntl\.h|dirent\.h|signal\.h|pthread\.h|sys/[a-z_]*\.h|windows\.h|io\.h|conio\.h'
 faults=$(mktemp)
 trap 'rm -f "$faults"' EXIT
