@@ -7,6 +7,10 @@ set -eu
 cd "$(dirname "$0")/.."
 KOLVEX_WITH_FUZZ=1 KOLVEX_WITH_ARM=1 KOLVEX_WITH_WINDOWS=1 sh tools/install-deps.sh
 jobs=$(nproc)
+# Many tests spend their time waiting (a program's five-second pause, a
+# terminal's late answer) rather than computing, so a small machine runs
+# more of them at once than it has cores.
+tests_at_once=$((jobs < 4 ? 4 : jobs))
 
 # The code is kept to the repository's .clang-format.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
@@ -16,7 +20,7 @@ sh tools/check-layers.sh
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release
-ctest --test-dir build/release --output-on-failure -j"$jobs"
+ctest --test-dir build/release --output-on-failure -j"$tests_at_once"
 sh tools/package-check.sh build/release
 
 # --- Windows stage: kolvex.exe cross-built with mingw-w64, tested under Wine.
@@ -29,7 +33,7 @@ fi
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOLVEX_SANITIZE=ON -DKOLVEX_BENCH=OFF
 cmake --build build/sanitize
-ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+ctest --test-dir build/sanitize --output-on-failure -j"$tests_at_once"
 
 # The ARM builds for the Raspberry Pi, each with its suite under qemu user
 # emulation and its package. Two tests cannot see under emulation what they
@@ -44,7 +48,7 @@ for target in $arm_targets; do
   cmake -S . -B "build/$target" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$target.cmake
   cmake --build "build/$target"
-  ctest --test-dir "build/$target" --output-on-failure -j"$jobs" -E "$not_under_emulation"
+  ctest --test-dir "build/$target" --output-on-failure -j"$tests_at_once" -E "$not_under_emulation"
   sh tools/package-check.sh "build/$target"
 done
 
