@@ -178,7 +178,10 @@ TEST_F(WineConsole, KeepsTheProgramsControlSequencesAsText) {
   start(terminal, {"NOFILE.BBS", "32"});
   ASSERT_TRUE(waitForConsoleText(terminal, keyPrompt)) << snapshot().text();
   const ConsoleSnapshot shown = snapshot();
-  EXPECT_NE(shown.text().find("\x1b[97;41m                KOLVEX v0.01"), std::string::npos)
+  // The run's first bytes: at times under load Wine's cells lose later
+  // ones (blanks where the status rows' bytes were written), which says
+  // nothing of whether the sequences are interpreted.
+  EXPECT_NE(shown.text().find("\x1b[?7l\x1b[?25l\x1b[0;37;40m\x1b[2J"), std::string::npos)
       << "Wine's console no longer shows the status screen's sequences as text: the screen "
          "tests can look at the console's own cells now\n"
       << shown.text();
