@@ -313,7 +313,7 @@ void printLine(TextScreen& screen, std::span<const std::string_view> pieces, boo
   if (screen.plainForm && !screen.plain.toTerminal && !holdsLineBreaks) {
     // The echo of most lines when the output is a file or a pipe: nothing
     // in them to translate, so their pieces leave as they are.
-    if (!screen.screenTaken) takeScreen(screen);
+    takeScreen(screen);
     const std::size_t length = piecesLength(pieces);
     if (needsLineEndFirst(screen.plain.column, screen.model.width, length)) {
       writePlainLineEnd(screen.plain);
@@ -403,10 +403,9 @@ void sendHeld(TextScreen& screen) {
 // per line (which costs more than the whole echo). Plain output leaves when
 // its buffer is full. Everything held leaves before the program waits for
 // anything (pause, report, prompt, a read from a device) and at the end.
-void settleOutput(TextScreen& screen) {
+void sendHeldWhenDue(TextScreen& screen) {
   constexpr std::size_t heldTerminalBytes = std::size_t{16} * 1024;
   constexpr auto heldTerminalTime = std::chrono::milliseconds(10);
-  if (screen.plainForm && !screen.plain.toTerminal) return;
   const std::size_t held =
       screen.plainForm ? screen.plain.pending.size() : screen.writer.pending.size();
   const auto now = std::chrono::steady_clock::now();

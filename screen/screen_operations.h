@@ -83,8 +83,16 @@ void writeReportText(TextScreen& screen, std::string_view text);
 // the window scrolling.
 void followReportLineEnd(TextScreen& screen);
 
-// Ends an operation: sends what it left held when the hold is over.
-void settleOutput(TextScreen& screen);
+// Sends what is held towards a terminal once the hold is over.
+void sendHeldWhenDue(TextScreen& screen);
+
+// Ends an operation: sends what it left held when the hold is over. A file
+// or a pipe gets the held bytes only when they fill up, which every echoed
+// line would otherwise pay a call to learn.
+inline void settleOutput(TextScreen& screen) {
+  if (screen.plainForm && !screen.plain.toTerminal) return;
+  sendHeldWhenDue(screen);
+}
 
 // Sends everything held, now.
 void sendHeld(TextScreen& screen);

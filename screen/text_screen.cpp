@@ -134,8 +134,7 @@ void printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
   Console& state = console();
   if (state.cursorToAsk) learnCursor();
   printLine(state.screen, pieces, holdsLineBreaks);
-  // A file or a pipe gets the held bytes only when they fill up.
-  if (!state.redirected) settleOutput(state.screen);
+  settleOutput(state.screen);
 }
 
 void setWindow(std::int16_t top, std::int16_t bottom) {
