@@ -475,6 +475,7 @@ void repaintAll(TerminalWriter& writer, const ScreenModel& model) {
 }
 
 void handOverForRawText(TerminalWriter& writer, const ScreenModel& model) {
+  if (writer.rawText && writer.rowKnown && writer.columnKnown) return;
   leaveRawText(writer);
   setRegion(writer, 1, writer.rows);
   moveTo(writer, nearestTerminalRow(writer.rowMap, model.cursorRow), model.cursorColumn);
@@ -486,9 +487,7 @@ void handOverForRawText(TerminalWriter& writer, const ScreenModel& model) {
 }
 
 void showRawText(TerminalWriter& writer, ScreenModel& model, std::string_view text) {
-  if (!writer.rawText || !writer.rowKnown || !writer.columnKnown) {
-    handOverForRawText(writer, model);
-  }
+  handOverForRawText(writer, model);
   for (const char byte : text) {
     switch (const auto code = static_cast<std::uint8_t>(byte); code) {
       case '\r':

@@ -81,6 +81,8 @@ void repaintAll(TerminalWriter& writer, const ScreenModel& model);
 
 // Raw text (a failure report) goes next to the terminal at the model's
 // cursor: whole-screen scrolling and autowrap back, the cursor placed.
+// Raw text already going on keeps the terminal's cursor where it left it,
+// which on a terminal narrower than the model is not the model's.
 void handOverForRawText(TerminalWriter& writer, const ScreenModel& model);
 // Raw text at the terminal's cursor, laid out as the terminal lays out
 // plain bytes (CR, LF, wrapping at its own width, a line feed on its bottom

@@ -179,9 +179,7 @@ std::string numberText(std::int16_t value) {
 void flushOutput() {
   TextScreen& screen = theScreen();
   if (!screen.plainForm && screen.screenTaken) {
-    // Report text already left the terminal as plain text wants it, with
-    // the cursor where the text ended.
-    if (!screen.writer.rawText) handOverForRawText(screen.writer, screen.model);
+    handOverForRawText(screen.writer, screen.model);
     flushWriter(screen.writer);
     return;
   }
