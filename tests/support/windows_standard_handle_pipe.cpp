@@ -3,19 +3,10 @@
 #include <stdexcept>
 
 #include "support/standard_handle_pipe.h"
+#include "support/windows_pipe_ends.h"
 
 namespace kolvex::testing {
 namespace {
-
-// NOLINTBEGIN(performance-no-int-to-ptr): handles kept as numbers
-HANDLE handleOf(std::intptr_t value) {
-  return reinterpret_cast<HANDLE>(value);
-}
-// NOLINTEND(performance-no-int-to-ptr)
-
-std::intptr_t numberOf(HANDLE handle) {
-  return reinterpret_cast<std::intptr_t>(handle);
-}
 
 DWORD standardHandleName(StandardStream stream) {
   return stream == StandardStream::Input ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE;
@@ -53,16 +44,7 @@ void StandardHandlePipe::feed(std::string_view bytes) {
 }
 
 std::string StandardHandlePipe::drain() const {
-  DWORD waiting = 0;
-  if (::PeekNamedPipe(handleOf(other_), nullptr, 0, nullptr, &waiting, nullptr) == 0 ||
-      waiting == 0) {
-    return {};
-  }
-  std::string bytes(waiting, '\0');
-  DWORD got = 0;
-  if (::ReadFile(handleOf(other_), bytes.data(), waiting, &got, nullptr) == 0) return {};
-  bytes.resize(got);
-  return bytes;
+  return readWaitingBytes(handleOf(other_));
 }
 
 bool StandardHandlePipe::standardHandleIsOpen() const {
