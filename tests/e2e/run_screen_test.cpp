@@ -81,8 +81,7 @@ class RunScreen : public ::testing::Test {
     ASSERT_TRUE(terminal.waitForText(hopeRow, hopeLine)) << terminal.screenText();
     terminal.pumpUntil([] { return false; }, 300ms);
     terminal.sendKeys("x");
-    // Well inside the five-second pause.
-    const auto exit = terminal.waitForExit(3s);
+    const auto exit = terminal.waitForExit(3s);  // well inside the five-second pause
     ASSERT_TRUE(exit.has_value()) << "the key did not end the pause";
     EXPECT_FALSE(exit->signaled);
     EXPECT_EQ(exit->code, 0);
