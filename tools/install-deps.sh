@@ -4,6 +4,8 @@ set -eu
 
 packages="cmake ninja-build g++ clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev mawk tmux"
 [ "${KOLVEX_WITH_FUZZ:-0}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
+# The package check looks at each Debian package with lintian.
+[ "${KOLVEX_WITH_LINTIAN:-0}" = 1 ] && packages="$packages lintian"
 # The ARM builds: Debian's cross compilers, qemu to run what they build, and
 # the target's libraries from Debian's multiarch packages.
 # Only Debian's own archive serves every architecture from one address;

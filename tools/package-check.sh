@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the Debian package, unpacks it into a scratch root and runs the
-# installed kolvex on the example list, the way a sysop's first run goes.
+# Builds the Debian package, has lintian look at it as a distribution
+# would, unpacks it into a scratch root and runs the installed kolvex on
+# the example list, the way a sysop's first run goes.
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -10,6 +11,19 @@ package=$(ls "$build"/kolvex_*_*.deb | head -n 1)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"
+
+# An error or a warning of lintian's fails the check unless the package
+# overrides it, and an override counts only with its reason: the comment
+# lines right above it.
+overrides="$root/usr/share/lintian/overrides/kolvex"
+if [ -f "$overrides" ]; then
+  unexplained=$(awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { reason = 0; next } !reason' "$overrides")
+  [ -z "$unexplained" ] || { printf 'override without a reason:\n%s\n' "$unexplained"; exit 1; }
+fi
+command -v lintian >/dev/null || { echo "no lintian (see tools/install-deps.sh)"; exit 1; }
+lintian --fail-on error,warning "$package" ||
+  { echo "lintian: $(basename "$package") is not clean"; exit 1; }
+overridden=$(sed -n 's/^kolvex[^:]*: \([^ ]*\).*/\1/p' "$overrides" 2>/dev/null | paste -sd, -)
 
 kolvex="$root/usr/bin/kolvex"
 # A cross-build's program runs under the emulator its build found.
@@ -27,4 +41,5 @@ cmp -s "$root/area/files.bbs" examples/FILES.BBS || { echo "the list was changed
 grep -q '^PKZ204G.EXE   PKZIP v2.04g' "$root/area/FILES.\$\$\$" ||
   { echo "the installed kolvex did not trim the example"; exit 1; }
 echo "package $(basename "$package") ($(dpkg-deb -f "$package" Architecture)):" \
+  "lintian clean${overridden:+ (overridden with a reason: $overridden)};" \
   "installed kolvex trimmed the example list${emulator:+ under $(basename "$emulator")}"
