@@ -97,22 +97,34 @@ KOLVEX_SCREEN_FROM_CONSOLE_TAP=1 run_against_wine "$root/build/release/tests/e2e
 # console by kolvex_console_screen.exe, and the keys that end the pause.
 run_against_wine "$root/build/release/tests/wine/kolvex_wine_tests"
 
-# The ZIP holds the program, the README and the manual, and the program
-# needs no DLL beyond Windows' own.
+# The ZIP unpacks into a folder of its own, never into the folder it is
+# opened in, and that folder holds the program, the README, the changes,
+# the manual and the licence; the program needs no DLL beyond Windows' own.
 (cd "$build" && cpack -G ZIP >/dev/null)
-zip="$build/kolvex-0.01-win64.zip"
+folder=kolvex-0.01-win64
+zip="$build/$folder.zip"
 listing=$(cmake -E tar tf "$zip")
-for member in kolvex.exe README.md KOLVEX.TXT examples/FILES.BBS; do
-  printf '%s\n' "$listing" | grep -qx "$member" || {
-    echo "$zip: $member missing" >&2
+outside=$(printf '%s\n' "$listing" | grep -v "^$folder/" || true)
+[ -z "$outside" ] || {
+  printf '%s: unpacks outside %s/:\n%s\n' "$zip" "$folder" "$outside" >&2
+  exit 1
+}
+for member in kolvex.exe README.md CHANGELOG.md KOLVEX.TXT LICENSE.TXT examples/FILES.BBS; do
+  printf '%s\n' "$listing" | grep -qx "$folder/$member" || {
+    echo "$zip: $folder/$member missing" >&2
     exit 1
   }
 done
-# The manual in it is the Windows text of the one manual page, not the Linux one.
 unpacked="$build/zip-check"
 rm -rf "$unpacked" && mkdir -p "$unpacked"
-(cd "$unpacked" && cmake -E tar xf "$zip" KOLVEX.TXT)
-manual=$(cat "$unpacked/KOLVEX.TXT")
+(cd "$unpacked" && cmake -E tar xf "$zip" "$folder/KOLVEX.TXT" "$folder/LICENSE.TXT")
+# The licence is LICENSE's text, with the line ends Windows' editors expect.
+awk '{ printf "%s\r\n", $0 }' LICENSE | cmp -s - "$unpacked/$folder/LICENSE.TXT" || {
+  echo "$zip: LICENSE.TXT is not LICENSE with CR LF line ends" >&2
+  exit 1
+}
+# The manual in it is the Windows text of the one manual page, not the Linux one.
+manual=$(cat "$unpacked/$folder/KOLVEX.TXT")
 for phrase in 'Ctrl+Break' '0xC000013A' 'found on the Windows drives'; do
   printf '%s\n' "$manual" | grep -qF "$phrase" || {
     echo "$zip: KOLVEX.TXT is not the Windows manual (no \"$phrase\")" >&2
