@@ -9,7 +9,7 @@
 #include "driver/status_screen.h"
 #include "driver/trim_request.h"
 #include "driver/trimming_pass.h"
-#include "runtime/end_program.h"
+#include "runtime/run_frame.h"
 #include "runtime/statement_check.h"
 #include "screen/text_screen.h"
 

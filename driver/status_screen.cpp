@@ -5,8 +5,7 @@
 #include "driver/fixed_texts.h"
 #include "driver/statement_points.h"
 #include "driver/text_ops.h"
-#include "files/line_files.h"
-#include "runtime/end_program.h"
+#include "runtime/run_frame.h"
 #include "runtime/statement_check.h"
 #include "screen/text_screen.h"
 
@@ -75,7 +74,7 @@ void closingSequence() {
   statementCheck(points::placeFinalCursor);
   screen::moveCursor(finalCursorRow, 1);
   statementCheck(points::closeFiles);
-  closeAllFiles();
+  closeFiles();
   statementCheck(points::endRun);
   endProgram();
 }

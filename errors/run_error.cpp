@@ -5,7 +5,7 @@
 namespace kolvex {
 namespace {
 
-// Until the run-time frame installs its report, a failure can only stop.
+// Until the run frame installs its report, a failure can only stop.
 void abortOnRunError(RunError) {
   std::abort();
 }

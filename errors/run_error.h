@@ -1,5 +1,5 @@
 // The one way a failure leaves: every failing step raises a RunError and
-// never returns. The handler installed by the run-time frame reports it and
+// never returns. The handler installed by the run frame reports it and
 // ends the program; tests install one that throws instead.
 #pragma once
 

@@ -173,20 +173,20 @@ void openLineFile(std::string_view name, FileNumber number, LineFileMode mode) {
   openFiles[static_cast<std::size_t>(number)] = std::move(file);
 }
 
-void closeAllFiles() {
+void closeAllFiles(CloseFailureHandler onFailure) {
   for (FileNumber number = 1; number <= highestFileNumber; ++number) {
     LineFile* file = findOpenFile(number);
     if (file == nullptr) continue;
-    // Nothing is raised before the file has left the table: the close-all
-    // that follows the report then goes on with the files that are left.
+    // The file leaves the table before its failure is handed on: a close
+    // after the report then goes on with the files that are left.
     const std::uint8_t writeOutFailure =
         file->mode == LineFileMode::Writing ? writeOutBuffer(*file) : 0;
     const Channel channel = file->channel();
     const int closeError = releaseFile(number);
-    if (writeOutFailure != 0) raiseRunError(writeOutFailure);
-    if (closeError != 0) {
-      raiseRunError(
-          runErrorForHostError(HostStep::Close, LineFileMode::Writing, channel, closeError));
+    if (writeOutFailure != 0) {
+      onFailure(writeOutFailure);
+    } else if (closeError != 0) {
+      onFailure(runErrorForHostError(HostStep::Close, LineFileMode::Writing, channel, closeError));
     }
   }
 }

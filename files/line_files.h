@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "errors/run_error.h"
+
 namespace kolvex {
 
 // 1 to 255 name an open file.
@@ -49,12 +51,18 @@ inline void writeLine(FileNumber number, std::string_view text) {
   writeLine(number, std::span<const std::string_view>(&text, 1));
 }
 
-void closeAllFiles();
+// What closing does with a failure, once the failing file has left the
+// table. Raising it, the layer's rule, leaves the files after it open for
+// the report's end to close; the run's end reports each failure and goes on.
+using CloseFailureHandler = void (*)(std::uint8_t runTimeError);
+
+// Writes out and closes every open file, in the order of their numbers.
+void closeAllFiles(CloseFailureHandler onFailure = raiseRunError);
 
 // Runs before each read that may wait for the user (a device such as the
 // keyboard), so that whoever holds output back can let it go first: the
-// user must see every line so far. The run-time frame sets it at start-up;
-// until then nothing runs.
+// user must see every line so far. Start-up sets it; until then nothing
+// runs.
 using DeviceWaitHook = void (*)();
 void setDeviceWaitHook(DeviceWaitHook hook);
 

@@ -1,17 +1,14 @@
 #include "runtime/statement_check.h"
 
-#include "runtime/end_program.h"
-#include "runtime/job_control.h"
-#include "runtime/run_report.h"
+#include "runtime/run_frame.h"
 #include "runtime/run_signals.h"
 
 namespace kolvex {
 namespace statement_check_detail {
 
-// The printer echo is left out, so no key asks to toggle it. Suspending
-// needs no step here either: the stop key holds the output in the terminal
-// itself (see terminal_modes.cpp), so the program waits at its next screen
-// output, not in this check.
+// The stop key needs nothing here: it holds the output in the terminal
+// itself, so the program waits at its next screen output and any key lets
+// it go on.
 void actOnRunEvents() {
   // Cleared before the requests are read: one recorded from here on sets
   // it again for the next check.

@@ -11,8 +11,7 @@
 #include <string>
 
 #include "files/line_files.h"
-#include "runtime/report_state.h"
-#include "runtime/run_report.h"
+#include "runtime/run_frame.h"
 #include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
 #include "scratch_directory.h"
@@ -30,9 +29,8 @@ constexpr StatementPoint somePoint{0x0123};
 // As start-up leaves it just before the driver's first statement; standard
 // input is not the console here, so no prompt is ever shown.
 void enterFrame(bool running) {
-  setRunErrorHandler(reportRunError);
-  reportState().programRunning = running;
-  reportState().inputRedirected = true;
+  takeOverFailures();
+  if (running) enterRunning(/*inputRedirected=*/true);
   statementCheck(somePoint);
 }
 

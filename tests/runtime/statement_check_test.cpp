@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-#include "runtime/report_state.h"
+#include "runtime/run_frame.h"
 #include "runtime/run_signals.h"
 #include "support/child_process.h"
 
@@ -21,7 +21,7 @@ namespace {
 TEST(StatementCheck, WithNoEventMakesNoSystemCall) {
   const testing::ChildOutcome outcome = testing::runInChild([] {
     takeOverSignals();
-    reportState().programRunning = true;
+    enterRunning(/*inputRedirected=*/true);
     if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0) ::_exit(98);
     for (std::uint16_t offset = 0; offset < 1000; ++offset) statementCheck(StatementPoint{offset});
     ::syscall(SYS_exit, currentStatementPoint().offset == 999 ? 0 : 1);

@@ -13,8 +13,7 @@
 #include <thread>
 
 #include "files/line_files.h"
-#include "runtime/report_state.h"
-#include "runtime/run_report.h"
+#include "runtime/run_frame.h"
 #include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
 #include "runtime/windows_run_signals.h"
@@ -36,9 +35,8 @@ constexpr int controlCExit = static_cast<int>(0xC000013AU);
 constexpr std::string_view heldMark = "[handler held]";
 
 void enterFrame() {
-  setRunErrorHandler(reportRunError);
-  reportState().programRunning = true;
-  reportState().inputRedirected = true;
+  takeOverFailures();
+  enterRunning(/*inputRedirected=*/true);
   statementCheck(somePoint);
 }
 

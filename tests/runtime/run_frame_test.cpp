@@ -1,7 +1,7 @@
 // The report forms and the ways the frame ends, each seen from outside a
 // child process: what reached standard output and how the child ended.
 
-#include "runtime/run_report.h"
+#include "runtime/run_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 
 #include "files/host_file_system.h"
 #include "files/line_files.h"
-#include "runtime/report_state.h"
 #include "runtime/statement_check.h"
 #include "scratch_directory.h"
 #include "support/child_process.h"
@@ -31,9 +30,8 @@ constexpr const char* somewhere = " in line No line number in module KOLVEX   at
 // As start-up leaves it just before the driver's first statement; standard
 // input is not the console here, so no prompt is ever shown.
 void enterFrame(bool running) {
-  setRunErrorHandler(reportRunError);
-  reportState().programRunning = running;
-  reportState().inputRedirected = true;
+  takeOverFailures();
+  if (running) enterRunning(/*inputRedirected=*/true);
   statementCheck(somePoint);
 }
 
@@ -142,22 +140,46 @@ class FullDisk : public HostFileSystem {
   static HostFileSystem& host() { return platformFileSystem(); }
 };
 
-TEST(ReportWhileClosing, AFailingWriteOutGivesASecondReport) {
+const std::string diskFullReport = std::string("\r\nDisk full") + somewhere + "\r\n";
+
+struct ClosingCase {
+  const char* name;
+  int filesOpen;
+  void (*end)();
+  std::string shown;
+};
+
+class ReportWhileClosing : public ::testing::TestWithParam<ClosingCase> {};
+
+// Each failing write-out gets its own report and closing goes on with the
+// files after it, whichever way the end came; the status is the failure's.
+TEST_P(ReportWhileClosing, EachFailingWriteOutGetsItsReport) {
+  const ClosingCase& closing = GetParam();
   const std::filesystem::path directory = testing::makeShortScratchDirectory();
   const ChildOutcome outcome = runInChild([&] {
     std::filesystem::current_path(directory);
     static FullDisk fullDisk;
     useHostFileSystem(fullDisk);
     enterFrame(true);
-    openLineFile("OUT.TXT", 1, LineFileMode::Writing);
-    writeLine(1, "held in the buffer until the close");
-    raiseRunError(errors::FileNotFound);
+    for (FileNumber number = 1; number <= closing.filesOpen; ++number) {
+      openLineFile(number == 1 ? "OUT.TXT" : "OTHER.TXT", number, LineFileMode::Writing);
+      writeLine(number, "held in the buffer until the close");
+    }
+    closing.end();
   });
-  EXPECT_EQ(outcome.output, std::string("\r\nFile not found") + somewhere + "\r\n" +
-                                "\r\nDisk full" + somewhere + "\r\n");
+  EXPECT_EQ(outcome.output, closing.shown);
   EXPECT_EQ(outcome.exitStatus, 255);
   std::filesystem::remove_all(directory);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ReportWhileClosing,
+    ::testing::Values(
+        ClosingCase{"AfterAReport", 1, [] { raiseRunError(errors::FileNotFound); },
+                    std::string("\r\nFile not found") + somewhere + "\r\n" + diskFullReport},
+        ClosingCase{"ClosingSequence", 2, closeFiles, diskFullReport + diskFullReport},
+        ClosingCase{"AfterTheBreak", 1, reportBreak, "*Break*" + diskFullReport}),
+    [](const ::testing::TestParamInfo<ClosingCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace kolvex
