@@ -19,10 +19,12 @@ bool isHelpWord(std::string_view tail);
 // A help word, or a tail with no blank to split at.
 bool isHelpRequest(std::string_view tail);
 
-// Raises 5, 6, 13 or 14; the column is read before the output name.
+// Raises errors::IllegalFunctionCall, errors::Overflow, errors::TypeMismatch
+// or errors::OutOfStringSpace; the column is read before the output name.
 TrimRequest parseTrimRequest(std::string_view tail);
 
-// The input name up to its first "." followed by ".$$$"; raises 5 without a ".".
+// The input name up to its first "." followed by ".$$$"; raises
+// errors::IllegalFunctionCall without a ".".
 std::string deriveOutputName(std::string_view inputName);
 
 }  // namespace kolvex

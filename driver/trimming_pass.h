@@ -23,8 +23,9 @@ struct TrimmedLine {
 };
 
 // An entry line becomes its first 12 characters, two blanks, and the rest
-// from descColumn on; any other line stays as it is. Raises 5 for a column
-// below 1 or a result over 32,767 characters.
+// from descColumn on; any other line stays as it is. Raises
+// errors::IllegalFunctionCall for a column below 1 or a result over 32,767
+// characters.
 TrimmedLine trimLine(std::string_view line, std::int16_t descColumn);
 
 // Returns at the end of the input; both files stay open.

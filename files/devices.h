@@ -7,7 +7,8 @@
 
 namespace kolvex {
 
-// Raises 80 for PIPE: and 54 for a direction the device does not serve.
+// Raises errors::FeatureRemoved for PIPE: and errors::BadFileMode for a
+// direction the device does not serve.
 void refuseUnservedDevice(DeviceName device, LineFileMode mode);
 
 struct DeviceHandle {
@@ -17,7 +18,8 @@ struct DeviceHandle {
 
 // KYBD: is standard input, SCRN: and CONS: standard output; the serial
 // ports and printers are the host's own (on POSIX /dev/ttyS0, /dev/ttyS1
-// and /dev/lp0 to /dev/lp2), 68 where the host has none.
+// and /dev/lp0 to /dev/lp2); errors::DeviceUnavailable where the host has
+// none.
 DeviceHandle openDevice(DeviceName device, LineFileMode mode);
 
 }  // namespace kolvex

@@ -24,8 +24,9 @@ inline char upperCase(char byte) {
   return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : byte;
 }
 
-// Raises 52 for an empty name, 68 for a missing drive or an unknown current
-// directory, 64 for a name the rules refuse.
+// Raises errors::BadFileNameOrNumber for an empty name,
+// errors::DeviceUnavailable for a missing drive or an unknown current
+// directory, errors::BadFileName for a name the rules refuse.
 NormalisedName normaliseFileName(std::string_view name);
 
 // One path component in its 8.3 upper-case form, or nothing when the rules

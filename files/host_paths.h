@@ -30,7 +30,8 @@ char currentDrive();
 bool driveExists(char driveLetter);
 
 // The drive's current directory below its root, components separated by
-// "\", empty at the root. Raises 68 when the host cannot tell it.
+// "\", empty at the root. Raises errors::DeviceUnavailable when the host
+// cannot tell it.
 std::string dosCurrentDirectory(char driveLetter);
 
 struct HostLookup {

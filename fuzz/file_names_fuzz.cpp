@@ -136,11 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
 
   if (outcome.error) {
     const int error = *outcome.error;
-    require(error == 52 || error == 64 || error == 68,
+    require(error == kolvex::errors::BadFileNameOrNumber || error == kolvex::errors::BadFileName ||
+                error == kolvex::errors::DeviceUnavailable,
             "only Bad file name or number, Bad file name or Device unavailable",
             detail + " gave " + shownError(outcome.error));
-    require((error == 52) == name.empty(), "Bad file name or number exactly for an empty name",
-            detail);
+    require((error == kolvex::errors::BadFileNameOrNumber) == name.empty(),
+            "Bad file name or number exactly for an empty name", detail);
   } else {
     require(!name.empty(), "an empty name is refused", detail);
   }
@@ -151,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
             "a device exactly for a device name with its colon in fifth place", detail);
   }
   const bool otherDrive = !device && hasDrive(name) && upperCase(name[0]) != 'C';
-  require((outcome.error == 68) == otherDrive,
+  require((outcome.error == kolvex::errors::DeviceUnavailable) == otherDrive,
           "Device unavailable exactly for a drive other than C",
           detail + " gave " + shownOutcome(outcome));
 

@@ -56,7 +56,7 @@ Reading referenceReading(std::string_view content, bool isDevice) {
       }
     }
     if (line.size() > longestLine) {
-      reading.error = 5;
+      reading.error = errors::IllegalFunctionCall;
       break;
     }
     reading.lines.push_back(std::move(line));
@@ -113,7 +113,8 @@ Reading readThrough(bool isDevice, const std::string& detail) {
       std::string line;
       readLine(listNumber, line);
     });
-    require(pastEnd == 62, "reading past the end raises Input past end of file",
+    require(pastEnd == errors::InputPastEndOfFile,
+            "reading past the end raises Input past end of file",
             detail + " gave " + shownError(pastEnd));
   }
   return reading;

@@ -65,7 +65,7 @@ void checkColumn(double value, std::string_view origin) {
   const std::string detail = std::string(origin) + ": value " + std::to_string(value) +
                              ", column " + std::to_string(column) + ", " + shownError(error);
   if (!fits) {
-    require(error == 6, "a column outside -32768..32767 raises Overflow", detail);
+    require(error == errors::Overflow, "a column outside -32768..32767 raises Overflow", detail);
     return;
   }
   require(!error, "a column in range raises nothing", detail);
@@ -123,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
 
   const Reading reading = readNumber(text);
   if (reading.error) {
-    require(*reading.error == 6 || *reading.error == 13,
+    require(*reading.error == kolvex::errors::Overflow ||
+                *reading.error == kolvex::errors::TypeMismatch,
             "reading a number raises only Overflow or Type mismatch",
             shownText + " gave " + shownError(reading.error));
   } else {
@@ -159,8 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
   if (compact.empty() ||
       (compact.front() != '+' && compact.front() != '-' && compact.front() != '&')) {
     const Reading negated = readNumber("-" + std::string(text));
-    require((reading.error == 6) == (negated.error == 6), "a sign does not change overflow",
-            shownText + " gave " + shownReading(reading) + ", negated " + shownReading(negated));
+    require(
+        (reading.error == kolvex::errors::Overflow) == (negated.error == kolvex::errors::Overflow),
+        "a sign does not change overflow",
+        shownText + " gave " + shownReading(reading) + ", negated " + shownReading(negated));
     if (!reading.error && !negated.error) {
       require(negated.value == -reading.value, "a minus sign negates the value",
               shownText + " gave " + shownReading(reading) + ", negated " + shownReading(negated));

@@ -327,12 +327,13 @@ class WriterRun {
             detail_ + ": " + shownError(error));
   }
 
-  // Refused with error 5 exactly when shouldRefuse, nothing else raised.
+  // Refused with errors::IllegalFunctionCall exactly when shouldRefuse, nothing else raised.
   template <typename Operation>
   void refusedWhen(bool shouldRefuse, Operation&& operation, const std::string& shown) {
     const ScreenModel before = screen_.model;
     const auto error = raisedError(operation);
-    require(!error || *error == 5, "a refusal is Illegal function call", shown);
+    require(!error || *error == errors::IllegalFunctionCall, "a refusal is Illegal function call",
+            shown);
     refused_ = error.has_value();
     require(refused_ == shouldRefuse, "refused exactly for the arguments the layer refuses",
             detail_ + ": " + shown + (refused_ ? " was refused" : " was accepted") + " with " +

@@ -109,14 +109,12 @@ TEST(ParseTrimRequest, FailuresInTheirOrder) {
     int error;
   };
   const Case cases[] = {
-      {"? ", 5},        // ? has no "."; the empty column text reads as 0 first
-      {"FILES 32", 5},  // no "." in the input name
-      {"FILES.BBS 32768", 6},
-      {"FILES.BBS 1E5", 6},
-      {"FILES 40000", 6},  // the column is read before the output name
-      {"FILES.BBS 1.5%", 13},
-      {"FILES 1.5%", 13},
-      {"FILES.BBS -32768.6", 6},
+      {"? ", errors::IllegalFunctionCall},  // ? has no "."; the empty column text reads as 0 first
+      {"FILES 32", errors::IllegalFunctionCall},  // no "." in the input name
+      {"FILES.BBS 32768", errors::Overflow},     {"FILES.BBS 1E5", errors::Overflow},
+      {"FILES 40000", errors::Overflow},  // the column is read before the output name
+      {"FILES.BBS 1.5%", errors::TypeMismatch},  {"FILES 1.5%", errors::TypeMismatch},
+      {"FILES.BBS -32768.6", errors::Overflow},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(raisedErrorNumber([&] { parseTrimRequest(normaliseCommandTail(c.typed)); }), c.error)

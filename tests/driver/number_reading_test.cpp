@@ -88,9 +88,13 @@ TEST(TextToNumber, Refusals) {
     int error;
   };
   const Case cases[] = {
-      {"1E400", 6},  {"1E99999", 6},   {"-1E309", 6},  {"&H100000000", 6}, {"1.5%", 13},
-      {"32.0%", 13}, {"1E1%", 13},     {"32768%", 13}, {"3 2.5%", 13},     {"3000000000&", 13},
-      {"1.5&", 13},  {"1.12345@", 13}, {"1E1@", 13},   {"&H10000%", 13},
+      {"1E400", errors::Overflow},      {"1E99999", errors::Overflow},
+      {"-1E309", errors::Overflow},     {"&H100000000", errors::Overflow},
+      {"1.5%", errors::TypeMismatch},   {"32.0%", errors::TypeMismatch},
+      {"1E1%", errors::TypeMismatch},   {"32768%", errors::TypeMismatch},
+      {"3 2.5%", errors::TypeMismatch}, {"3000000000&", errors::TypeMismatch},
+      {"1.5&", errors::TypeMismatch},   {"1.12345@", errors::TypeMismatch},
+      {"1E1@", errors::TypeMismatch},   {"&H10000%", errors::TypeMismatch},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(raisedErrorNumber([&] { textToNumber(c.text); }), c.error) << c.text;
@@ -113,7 +117,7 @@ TEST(ColumnFromNumber, RoundsHalvesToEven) {
 
 TEST(ColumnFromNumber, OutsideSixteenBitsOverflows) {
   for (const double value : {32767.5, -32768.6, 40000.0, 1e300}) {
-    EXPECT_EQ(raisedErrorNumber([&] { columnFromNumber(value); }), 6) << value;
+    EXPECT_EQ(raisedErrorNumber([&] { columnFromNumber(value); }), errors::Overflow) << value;
   }
 }
 

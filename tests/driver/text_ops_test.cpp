@@ -30,12 +30,12 @@ TEST(TextOps, PiecesAndSearch) {
 }
 
 TEST(TextOps, Limits) {
-  EXPECT_EQ(raisedErrorNumber([] { textLeft("A", -1); }), 5);
-  EXPECT_EQ(raisedErrorNumber([] { textMid("A", 0, 1); }), 5);
-  EXPECT_EQ(raisedErrorNumber([] { textMid("A", 1, -1); }), 5);
+  EXPECT_EQ(raisedErrorNumber([] { textLeft("A", -1); }), errors::IllegalFunctionCall);
+  EXPECT_EQ(raisedErrorNumber([] { textMid("A", 0, 1); }), errors::IllegalFunctionCall);
+  EXPECT_EQ(raisedErrorNumber([] { textMid("A", 1, -1); }), errors::IllegalFunctionCall);
   const std::string longest(32767, 'x');
   EXPECT_EQ(raisedErrorNumber([&] { textJoin(longest, ""); }), -1);
-  EXPECT_EQ(raisedErrorNumber([&] { textJoin(longest, "y"); }), 5);
+  EXPECT_EQ(raisedErrorNumber([&] { textJoin(longest, "y"); }), errors::IllegalFunctionCall);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST(TrimLine, Refusals) {
       {std::string(32766, 'x'), 13},  // 12 + 2 + 32,754: one over
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(raisedErrorNumber([&] { trimLine(c.line, static_cast<std::int16_t>(c.column)); }), 5)
+    EXPECT_EQ(raisedErrorNumber([&] { trimLine(c.line, static_cast<std::int16_t>(c.column)); }),
+              errors::IllegalFunctionCall)
         << c.column;
   }
 }

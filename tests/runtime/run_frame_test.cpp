@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReportCase{"RunTimeError",
                    true,
-                   {RunTimeError, 53},
+                   {RunTimeError, errors::FileNotFound},
                    std::string("\r\nFile not found") + somewhere + "\r\n",
                    255},
         ReportCase{"NumberWithoutEntry",
@@ -96,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                    255},
         ReportCase{"SystemFatalBeforeRunning", false, {SystemFatal, 4}, "Far heap corrupt", 0},
         ReportCase{"FatalErrorBeforeRunning", false, {FatalError, 7}, "Out of stack space", 0},
-        ReportCase{"RunTimeErrorBeforeRunning", false, {RunTimeError, 53}, "File not found", 0}),
+        ReportCase{"RunTimeErrorBeforeRunning",
+                   false,
+                   {RunTimeError, errors::FileNotFound},
+                   "File not found",
+                   0}),
     [](const ::testing::TestParamInfo<ReportCase>& param) { return param.param.name; });
 
 // Every write fails as on a full disk; everything else is the real host.

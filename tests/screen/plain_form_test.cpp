@@ -83,8 +83,10 @@ TEST(PlainFormTest, WindowOperationsAreIgnoredWithoutChecks) {
   EXPECT_EQ(plain.model.windowBottom, 24);
   // Cursor placement still checks against the start-up window.
   EXPECT_EQ(raisedErrorNumber([&] { screen::moveCursor(plain, 25, 1); }), -1);
-  EXPECT_EQ(raisedErrorNumber([&] { screen::moveCursor(plain, 24, 81); }), 5);
-  EXPECT_EQ(raisedErrorNumber([&] { screen::setColors(plain, 32, 0); }), 5);
+  EXPECT_EQ(raisedErrorNumber([&] { screen::moveCursor(plain, 24, 81); }),
+            errors::IllegalFunctionCall);
+  EXPECT_EQ(raisedErrorNumber([&] { screen::setColors(plain, 32, 0); }),
+            errors::IllegalFunctionCall);
 }
 
 TEST(PlainFormTest, ClearStillClearsTheConsoleBehindTheRedirection) {

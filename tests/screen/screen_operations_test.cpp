@@ -437,7 +437,7 @@ void expectRefusals(const std::vector<RefusalCase>& cases) {
     shown.show();
     const screen::ScreenModel before = shown.screen.model;
     const int raised = raisedErrorNumber([&] { c.operation(shown.screen); });
-    EXPECT_EQ(raised, c.refused ? 5 : -1) << c.name;
+    EXPECT_EQ(raised, c.refused ? errors::IllegalFunctionCall : -1) << c.name;
     if (c.refused) {
       const screen::ScreenModel& after = shown.screen.model;
       EXPECT_EQ(after.cursorRow, before.cursorRow) << c.name;
