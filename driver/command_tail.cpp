@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "driver/text_ops.h"
+#include "text/upper_case.h"
 
 namespace kolvex {
 namespace {
@@ -31,7 +31,7 @@ std::string normaliseCommandTail(std::string_view rawTail) {
   rawTail.remove_prefix(first);
   rawTail = rawTail.substr(0, rawTail.find_first_of(std::string_view("\r\0", 2)));
   std::string tail(rawTail);
-  for (char& c : tail) c = upperCaseLetter(c);
+  for (char& c : tail) c = upperCase(c);
   return tail;
 }
 

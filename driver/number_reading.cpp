@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/text_ops.h"
 #include "errors/run_error.h"
+#include "text/upper_case.h"
 
 namespace kolvex {
 namespace {
@@ -50,10 +50,10 @@ int digitValue(char c, int base) {
 NumberShape readPrefixedInteger(Cursor& at) {
   at.advance();  // the "&"
   int base = 8;
-  if (upperCaseLetter(at.peek()) == 'H') {
+  if (upperCase(at.peek()) == 'H') {
     base = 16;
     at.advance();
-  } else if (upperCaseLetter(at.peek()) == 'O') {
+  } else if (upperCase(at.peek()) == 'O') {
     at.advance();
   }
   bool negative = false;
@@ -62,8 +62,8 @@ NumberShape readPrefixedInteger(Cursor& at) {
     at.advance();
   }
   std::uint64_t digits = 0;
-  for (int digit = digitValue(upperCaseLetter(at.peek()), base); !at.atEnd() && digit >= 0;
-       digit = digitValue(upperCaseLetter(at.peek()), base)) {
+  for (int digit = digitValue(upperCase(at.peek()), base); !at.atEnd() && digit >= 0;
+       digit = digitValue(upperCase(at.peek()), base)) {
     digits = digits * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     // Digits beyond 32 bits cannot be a value of this program: refuse rather than wrap.
     if (digits > 0xFFFFFFFFu) raiseRunError(errors::Overflow);
@@ -117,7 +117,7 @@ NumberShape readDecimal(Cursor& at) {
     }
   }
 
-  const char letter = upperCaseLetter(at.peek());
+  const char letter = upperCase(at.peek());
   if (!at.atEnd() && (letter == 'E' || letter == 'D')) {
     shape.hasExponent = true;
     at.advance();

@@ -27,9 +27,4 @@ std::string textJoin(std::string_view a, std::string_view b);
 
 bool textEqual(std::string_view a, std::string_view b);
 
-// a to z become A to Z; every other byte, 128 to 255 included, stays.
-inline char upperCaseLetter(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
 }  // namespace kolvex

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "files/line_bytes.h"
+
 namespace kolvex::byte_scan {
 
-inline constexpr char carriageReturn = 13;
-inline constexpr char lineFeed = 10;
-inline constexpr char nul = 0;
-inline constexpr char ctrlZ = 26;
+using line_bytes::carriageReturn;
+using line_bytes::ctrlZ;
+using line_bytes::lineFeed;
+using line_bytes::nul;
 
 // One byte at a time: what every kernel does with the bytes its wide steps
 // leave over.

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "files/file_names.h"
+#include "text/upper_case.h"
 
 namespace kolvex {
 namespace {
@@ -14,28 +15,10 @@ constexpr std::size_t aliasExtensionLength = 3;
 // The name part of an alias: basis, "~" and the number.
 constexpr std::size_t aliasNameLength = 8;
 
+// An alias is typed back as one component that opens a file, so beside the
+// bytes no name holds it has no wildcard and no separator either.
 bool isReplacedInAlias(char byte) {
-  if (static_cast<unsigned char>(byte) < 32) return true;
-  switch (byte) {
-    case '"':
-    case '*':
-    case '+':
-    case ',':
-    case '/':
-    case ':':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '?':
-    case '[':
-    case '\\':
-    case ']':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
+  return isRefusedNameByte(byte) || byte == '*' || byte == '?' || byte == '\\' || byte == '/';
 }
 
 // The first characters of source, at most limit, in upper case, without

@@ -5,6 +5,7 @@
 
 #include "errors/run_error.h"
 #include "files/host_paths.h"
+#include "text/upper_case.h"
 
 namespace kolvex {
 namespace {
@@ -14,27 +15,6 @@ constexpr std::size_t extensionLength = 3;
 
 bool isSeparator(char byte) {
   return byte == '\\' || byte == '/';
-}
-
-bool isInvalidNameByte(char byte) {
-  const auto code = static_cast<unsigned char>(byte);
-  if (code < 32) return true;
-  switch (byte) {
-    case '"':
-    case '+':
-    case ',':
-    case ':':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '[':
-    case ']':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
 }
 
 std::optional<DeviceName> deviceNameOf(std::string_view name) {
@@ -72,6 +52,26 @@ void dropLastComponent(std::string& result, std::size_t rootLength) {
 
 }  // namespace
 
+bool isRefusedNameByte(char byte) {
+  if (static_cast<unsigned char>(byte) < 32) return true;
+  switch (byte) {
+    case '"':
+    case '+':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::optional<std::string> normaliseNameComponent(std::string_view component) {
   if (!component.empty() && component.front() == '.') return std::nullopt;
   std::string result;
@@ -79,7 +79,7 @@ std::optional<std::string> normaliseNameComponent(std::string_view component) {
   std::size_t extensionCharacters = 0;
   bool inExtension = false;
   for (const char byte : component) {
-    if (isInvalidNameByte(byte)) return std::nullopt;
+    if (isRefusedNameByte(byte)) return std::nullopt;
     if (byte == '.') {
       if (inExtension) return std::nullopt;
       inExtension = true;

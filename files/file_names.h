@@ -19,10 +19,8 @@ struct NormalisedName {
 
 inline constexpr std::size_t longestNormalisedName = 128;
 
-// Names compare and normalise with a to z taken as A to Z, and no other byte changed.
-inline char upperCase(char byte) {
-  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : byte;
-}
+// The bytes no DOS name holds: control bytes and " + , : ; < = > [ ] |.
+bool isRefusedNameByte(char byte);
 
 // Raises errors::BadFileNameOrNumber for an empty name,
 // errors::DeviceUnavailable for a missing drive or an unknown current

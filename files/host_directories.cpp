@@ -5,8 +5,8 @@
 #include <map>
 
 #include "files/dos_names.h"
-#include "files/file_names.h"
 #include "files/host_file_system.h"
+#include "text/upper_case.h"
 
 namespace kolvex {
 namespace {

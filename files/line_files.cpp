@@ -11,7 +11,7 @@
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/host_paths.h"
-#include "files/line_file.h"
+#include "files/line_file_table.h"
 
 namespace kolvex {
 namespace {

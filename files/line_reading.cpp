@@ -2,18 +2,18 @@
 
 #include "errors/run_error.h"
 #include "files/byte_scan.h"
-#include "files/byte_scan_rules.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
-#include "files/line_file.h"
+#include "files/line_bytes.h"
+#include "files/line_file_table.h"
 #include "files/line_files.h"
 
 namespace kolvex {
 namespace {
 
-using byte_scan::carriageReturn;
-using byte_scan::ctrlZ;
-using byte_scan::lineFeed;
+using line_bytes::carriageReturn;
+using line_bytes::ctrlZ;
+using line_bytes::lineFeed;
 
 LineFile& fileForReading(FileNumber number, std::uint8_t refusalWhenWriting) {
   LineFile* file = findOpenFile(number);

@@ -5,14 +5,17 @@
 #include "errors/run_error.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
-#include "files/line_file.h"
+#include "files/line_bytes.h"
+#include "files/line_file_table.h"
 #include "files/line_files.h"
 #include "text/line_pieces.h"
 
 namespace kolvex {
 namespace {
 
-constexpr char ctrlZ = 26;
+using line_bytes::carriageReturn;
+using line_bytes::ctrlZ;
+using line_bytes::lineFeed;
 
 std::uint8_t writeFailure(const LineFile& file, int hostError) {
   return runErrorForHostError(HostStep::WriteOut, file.mode, file.channel(), hostError);
@@ -87,7 +90,7 @@ void writeLine(FileNumber number, std::span<const std::string_view> pieces) {
   if (found == nullptr) raiseRunError(errors::BadFileNameOrNumber);
   LineFile& file = *found;
   if (file.mode != LineFileMode::Writing) raiseRunError(errors::BadFileMode);
-  static constexpr char lineEnd[] = {13, 10};
+  static constexpr char lineEnd[] = {carriageReturn, lineFeed};
   const std::size_t length = piecesLength(pieces) + sizeof lineEnd;
   // Most lines and their line end fit in what is left of a disk file's
   // buffer: each piece copied once, no write-out.

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "errors/run_error.h"
-#include "files/file_names.h"
 #include "files/line_files.h"
 #include "line_file_fixture.h"
+#include "text/upper_case.h"
 
 namespace kolvex::testing {
 namespace {
