@@ -40,6 +40,8 @@ TEST(TrimLine, RewritesEntryLinesOnly) {
        "                               with the meeting dates for spring"},
       {"A.ZIP             980 02-02-94 Small archive", 32, "A.ZIP         Small archive"},
       {"A.ZIP             980 02-02-94 Small archive", 33, "A.ZIP         mall archive"},
+      // A blank in the 14th column alone is not the two blanks: the 13th is cut.
+      {"LONGNAME.ZIPX 1234 01-01-94 Archive", 29, "LONGNAME.ZIP  Archive"},
       {"README", 32, "README  "},
       {"", 32, "  "},
       {"\tTABBED LINE", 3, "\tTABBED LINE  ABBED LINE"},

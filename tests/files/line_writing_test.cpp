@@ -47,6 +47,8 @@ struct WriteOutCase {
   const char* description;
   Sizes lineLengths;
   Sizes expectedWrites;  // close included
+  // Then one line given as pieces of these lengths, as a trimmed line is.
+  Sizes lastLinePieces = {};
 };
 
 class WriteOutPattern : public LineFileTest, public ::testing::WithParamInterface<WriteOutCase> {};
@@ -59,6 +61,14 @@ TEST_P(WriteOutPattern, ReachesTheHostOnlyWhenTheBufferIsFull) {
     const std::string text(length, fill++);
     writeLine(1, text);
     expectedContent += text + "\r\n";
+  }
+  if (!GetParam().lastLinePieces.empty()) {
+    std::vector<std::string> texts;
+    for (const std::size_t length : GetParam().lastLinePieces) texts.emplace_back(length, fill++);
+    const std::vector<std::string_view> pieces(texts.begin(), texts.end());
+    writeLine(1, pieces);
+    for (const std::string& text : texts) expectedContent += text;
+    expectedContent += "\r\n";
   }
   closeAllFiles();
   EXPECT_EQ(host.sizesOf("writeBytes"), GetParam().expectedWrites);
@@ -73,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteOutCase{"a remainder under 512 goes through the buffer", {1022}, {512, 512}},
         WriteOutCase{"a long remainder goes out in one write", {2000}, {512, 1488, 2}},
         WriteOutCase{"a long remainder after earlier lines", {98, 2000}, {512, 1588, 2}},
+        WriteOutCase{"a long line of pieces leaves its remainder in one write",
+                     {503},
+                     {512, 2007, 2},
+                     {12, 2, 2000}},
         WriteOutCase{"the line end alone starts a write-out", {511}, {512, 1}},
         WriteOutCase{"nothing written, nothing sent", {}, {}}),
     DescriptionName{});
