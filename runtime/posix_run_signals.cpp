@@ -4,9 +4,8 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "runtime/posix_run_signals.h"
 #include "runtime/statement_check.h"
-#include "runtime/terminal_modes.h"
+#include "screen/console.h"
 #include "screen/text_screen.h"
 
 namespace kolvex {
@@ -34,14 +33,14 @@ extern "C" void onTerminate(int signalNumber) {
   noteRunEvent();
   // Output held by the stop key would keep the program from ever reaching
   // the statement check that acts on the request.
-  restartHeldOutput();
+  screen::restartHeldOutput();
   screen::interruptPause();
 }
 
 // The handler is reset before it runs, so the re-raised signal takes its
 // default action as soon as this returns.
 extern "C" void onFatal(int signalNumber) {
-  restoreTerminalModes();
+  screen::giveConsoleBack();
   std::raise(signalNumber);
 }
 
@@ -119,12 +118,6 @@ bool takeJobStopRequest() {
 
 int terminateRequest() {
   return terminateSignal;
-}
-
-void addTerminateSignals(sigset_t& set) {
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
-  sigaddset(&set, SIGQUIT);
 }
 
 void blockRunSignals() {

@@ -7,10 +7,10 @@
 #include "errors/run_error.h"
 #include "files/line_files.h"
 #include "runtime/failure_point.h"
-#include "runtime/key_prompt.h"
 #include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
-#include "runtime/terminal_modes.h"
+#include "screen/console.h"
+#include "screen/key_prompt.h"
 #include "screen/text_screen.h"
 
 namespace kolvex {
@@ -35,11 +35,6 @@ struct RunFrame {
 };
 
 RunFrame frame;
-
-// Both the end and a stopped job hand the terminal's settings back here.
-void giveTerminalBack() {
-  restoreTerminalModes();
-}
 
 // CR LF; the screen's cursor moves as a report's line end moves it.
 void reportLineEnd() {
@@ -105,13 +100,17 @@ bool asksForKeyPrompt() {
   return false;
 }
 
+bool terminateRequested() {
+  return terminateRequest() != 0;
+}
+
 // Read from the keyboard only when both standard input and output are the
 // console.
 void promptForKey() {
   if (frame.inputRedirected || screen::outputRedirected()) return;
   reportLineEnd();
   writeConsoleText(*findMessage(MessageClass::ReportLabel, labels::KeyPrompt));
-  waitForOneKey();
+  screen::waitForOneKey(terminateRequested);
   reportLineEnd();
 }
 
@@ -140,7 +139,7 @@ void closeFiles() {
 }
 
 void reportBreak() {
-  discardTypedKeys();
+  screen::discardTypedKeys();
   frame.pendingReport = PendingReport::Break;
   screen::flushOutput();
   writeConsoleText(*findMessage(MessageClass::ReportLabel, labels::Break));
@@ -149,9 +148,9 @@ void reportBreak() {
 
 void stopForJobControl() {
   screen::releaseTerminal();
-  giveTerminalBack();
+  screen::giveConsoleBack();
   stopWithDefaultAction();
-  applyRunModes();
+  screen::takeConsole();
   screen::retakeTerminal();
 }
 
@@ -165,7 +164,7 @@ void endProgram() {
   // From here no signal may cut in between the handlers going and the end.
   blockRunSignals();
   giveBackSignals();
-  giveTerminalBack();
+  screen::giveConsoleBack();
   if (const int terminating = terminateRequest(); terminating != 0) endBySignal(terminating);
   // A break ends the way an interrupted program ends here, by the interrupt
   // signal itself (a shell sees status 130), not with status 0: a run cut

@@ -6,8 +6,7 @@
 #include "runtime/numeric_support.h"
 #include "runtime/run_frame.h"
 #include "runtime/run_signals.h"
-#include "runtime/terminal_modes.h"
-#include "screen/console_probe.h"
+#include "screen/console.h"
 #include "screen/text_screen.h"
 
 namespace kolvex {
@@ -29,7 +28,7 @@ void startUp(DriverEntry runDriver) {
 
   // In a pipeline (`kolvex LIST 32 | less`) the terminal belongs to the
   // others: its settings are never touched, and the pause is its time alone.
-  if (!screen::outputRedirected()) takeTerminalModes();
+  if (!screen::outputRedirected()) screen::takeConsole();
 
   enterRunning(!screen::standardInputIsTerminal());
   runDriver();

@@ -10,8 +10,8 @@
 
 #include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
-#include "runtime/terminal_modes.h"
 #include "runtime/windows_run_signals.h"
+#include "screen/console.h"
 #include "screen/text_screen.h"
 
 namespace kolvex {
@@ -33,7 +33,7 @@ LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
 
 // A crash still gives the console back as it was.
 LONG WINAPI onFatal(EXCEPTION_POINTERS* exception) {
-  restoreTerminalModes();
+  screen::giveConsoleBack();
   return previousFilter != nullptr ? previousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 

@@ -6,8 +6,7 @@
 
 #include <chrono>
 
-#include "screen/console_probe.h"
-#include "screen/cursor_answer.h"
+#include "screen/console.h"
 #include "screen/fd_output.h"
 #include "screen/screen_operations.h"
 #include "screen/timed_pause.h"
@@ -31,9 +30,8 @@ struct Console {
   // terminal is asked only at the first change that depends on it, so a run
   // that clears the screen first never asks.
   TerminalStart terminal;
-  int queryFd = -1;
   bool cursorToAsk = false;
-  int keyboardFd = -1;
+  bool keysEndPause = false;
   bool started = false;
   bool redirected = false;
 };
@@ -57,7 +55,7 @@ void learnCursor() {
   if (!state.cursorToAsk) return;
   state.cursorToAsk = false;
   if (state.screen.screenTaken) return;
-  const std::optional<CursorPosition> cursor = queryCursorPosition(state.queryFd, cursorAnswerTime);
+  const std::optional<CursorPosition> cursor = queryCursorPosition(cursorAnswerTime);
   if (!cursor) return;
   TerminalStart terminal = state.terminal;
   terminal.cursorRow = cursor->row;
@@ -72,19 +70,14 @@ void start() {
   const ConsoleFacts facts = probeConsole();
   // Keys may end the pause only while the terminal is this program's: in a
   // pipeline it belongs to the others.
-  state.keyboardFd = facts.outputIsTerminal ? facts.keyboardFd : -1;
+  state.keysEndPause = facts.outputIsTerminal;
   state.redirected = !facts.outputIsTerminal;
   state.started = true;
-  prepareInterruption();
   if (!facts.outputIsTerminal || facts.dumbTerminal) {
     const bool clearsConsole = !facts.outputIsTerminal && !facts.dumbTerminal;
-    state.screen = makePlainScreen(standardOutputFd(), clearsConsole ? facts.keyboardFd : -1,
+    state.screen = makePlainScreen(standardOutputFd(), clearsConsole ? facts.terminalFd : -1,
                                    facts.outputIsTerminal);
     return;
-  }
-  state.queryFd = facts.keyboardFd;
-  if (state.queryFd < 0 && isQueryableTerminal(standardOutputFd())) {
-    state.queryFd = standardOutputFd();
   }
   state.cursorToAsk = true;
   TerminalStart& terminal = state.terminal;
@@ -157,7 +150,7 @@ void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> col
 
 void pause(std::int32_t seconds) {
   sendHeld(theScreen());
-  waitTicksOrKey(pauseTicks(seconds), console().keyboardFd);
+  waitTicksOrKey(pauseTicks(seconds), console().keysEndPause);
 }
 
 void finish() {
@@ -196,7 +189,7 @@ void followReportLineEnd() {
 }
 
 void interruptPause() {
-  interruptRunningPause();
+  wakeConsole();
 }
 
 void releaseTerminal() {

@@ -48,8 +48,10 @@ void sendHeldOutput();
 // without the window scrolling.
 void followReportLineEnd();
 
-// Ends a running pause at once. Safe to call from a signal handler; does
-// nothing while no pause runs.
+// Ends a running pause at once, and any other wait on the console that the
+// program must leave to act on a signal (the key prompt looks whether it
+// must stop). Safe to call from a signal handler; does nothing while no such
+// wait runs.
 void interruptPause();
 
 // For job control: puts back what finish puts back (cursor shown, wrapping

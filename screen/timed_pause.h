@@ -1,11 +1,15 @@
-// The pause: a count of PC timer ticks (1,193,182 / 65,536 per second)
-// measured on the monotonic clock, cut short by a key typed during it or by
-// an interruption from a signal handler. The tick count is the same on
-// every host; the wait is the platform's (its timed_pause file).
+// The pause: a count of PC timer ticks (1,193,182 / 65,536 per second),
+// cut short by a key typed during it or by a wake from a signal handler.
+// The tick count and the rules are the same on every host; the clock and
+// the keys are the console's in a run, and a test's own through
+// PauseSource, so that a test need not wait the pause out.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
+
+#include "screen/console.h"
 
 namespace kolvex::screen {
 
@@ -15,17 +19,24 @@ std::int64_t pauseTicks(std::int32_t seconds);
 // How long that many ticks last.
 std::chrono::nanoseconds tickSpan(std::int64_t ticks);
 
-// Makes interruptRunningPause work; once, before any signal may call it.
-void prepareInterruption();
+// The clock a pause counts on and the keys and wakes that end it early.
+class PauseSource {
+ public:
+  virtual ~PauseSource() = default;
+  virtual ConsoleClock::time_point now() = 0;
+  // The keys waiting as the pause begins, which do not end it.
+  virtual KeyWatch watchTypedKeys() = 0;
+  // As waitForConsole.
+  virtual ConsoleWait wait(std::optional<ConsoleClock::time_point> deadline, KeyWatch& keys) = 0;
+  // As typedKeyEndsPause.
+  virtual bool keyEndsPause(KeyWatch& keys) = 0;
+};
 
-// Waits the ticks (0: without limit). A key typed on the keyboard
-// descriptor during the wait ends it and stays there for the next reader,
-// except a key that comes as an escape sequence, which is taken away whole;
-// keys typed before it began do not end it, nor does a late answer to the
-// cursor query. Below 0: no keyboard.
-void waitTicksOrKey(std::int64_t ticks, int keyboardFd);
-
-// Async-signal-safe; does nothing while no pause runs.
-void interruptRunningPause();
+// Waits the ticks (0: without limit) or until a key typed during the wait
+// when keysEndIt, or a wake; the keys stay as typedKeyEndsPause leaves
+// them. keysEndIt false: only the time and a wake end it, and no key is
+// looked at.
+void waitTicksOrKey(std::int64_t ticks, bool keysEndIt);
+void waitTicksOrKey(std::int64_t ticks, bool keysEndIt, PauseSource& source);
 
 }  // namespace kolvex::screen

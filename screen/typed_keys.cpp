@@ -1,5 +1,7 @@
 #include "screen/typed_keys.h"
 
+#include <algorithm>
+
 namespace kolvex::screen {
 namespace {
 
@@ -38,6 +40,13 @@ std::size_t escapeKeyLength(std::string_view keys) {
     if (!isControlSequenceInner(keys[i])) return i;
   }
   return keys.size();
+}
+
+bool takeKeyThatEndsPause(std::string& keys, std::size_t typedBefore) {
+  const std::size_t before = std::min(typedBefore, keys.size());
+  const std::size_t sequence = escapeKeyLength(std::string_view(keys).substr(before));
+  keys.erase(before, sequence);
+  return keys.size() > before || sequence > 0;
 }
 
 }  // namespace kolvex::screen

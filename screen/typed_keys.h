@@ -1,7 +1,6 @@
-// Keys typed on the terminal and not read yet belong to whoever reads next
-// (after the end, the shell). The only way to look at them is to read them,
-// so a step that must take a few bytes out of the queue reads it whole and
-// puts the rest back.
+// The rules for keys typed on the terminal, the same on every host: how far
+// an escape sequence (Esc, an arrow, a function key) reaches, and what a
+// pause takes away of the key that ended it.
 #pragma once
 
 #include <chrono>
@@ -11,16 +10,9 @@
 
 namespace kolvex::screen {
 
-// Whether the system lets this program put bytes back into the terminal's
-// input; where it does not, nothing may be read from the queue.
-bool canPutKeysBack();
-
-// Reads what is waiting now; when it ends in the start of an escape
-// sequence, waits up to rest for the sequence's other bytes.
-std::string takeTypedKeys(int terminalFd, std::chrono::milliseconds rest);
-
-// Puts the bytes back at the end of the terminal's input, in order.
-void putKeysBack(int terminalFd, std::string_view keys);
+// The other bytes of a key's escape sequence (an arrow key sends three), or
+// the other records of one key on a console, follow the first within this.
+inline constexpr auto keySequenceRest = std::chrono::milliseconds(50);
 
 // How many bytes the key that starts at the beginning takes when it is an
 // escape sequence (a lone Esc, Esc and one character as Alt sends it, a
@@ -29,5 +21,12 @@ std::size_t escapeKeyLength(std::string_view keys);
 
 // The bytes end inside an escape sequence that is not complete yet.
 bool endsInsideEscapeKey(std::string_view keys);
+
+// Keys came during a pause; keys holds all that wait now, the first
+// typedBefore of them typed before the pause looked last. True when a key
+// came, which ends the pause. An escape sequence among the new ones is taken
+// out of keys whole, since what a shell makes of it garbles its next line;
+// any other key stays.
+bool takeKeyThatEndsPause(std::string& keys, std::size_t typedBefore);
 
 }  // namespace kolvex::screen

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/key_prompt.h"
-#include "runtime/terminal_modes.h"
 #include "scratch_directory.h"
+#include "screen/console.h"
+#include "screen/key_prompt.h"
 #include "screen/text_screen.h"
 #include "support/file_bytes.h"
 #include "support/process_probes.h"
@@ -211,7 +211,7 @@ TEST_P(LateAnswerWait, PauseLastsItsFiveSeconds) {
   PtyTerminal& terminal = open(GetParam());
   terminal.startFunction([] {
     screen::start();
-    takeTerminalModes();
+    screen::takeConsole();
     screen::printLine("asked");
     const auto began = Clock::now();
     screen::pause(5);
@@ -219,7 +219,7 @@ TEST_P(LateAnswerWait, PauseLastsItsFiveSeconds) {
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
     screen::printLine("paused " + std::to_string(lasted));
     screen::finish();
-    restoreTerminalModes();
+    screen::giveConsoleBack();
     return 0;
   });
   ASSERT_TRUE(waitForRowStartingWith("paused ", 10s)) << terminal.screenText();
@@ -234,14 +234,14 @@ TEST_P(LateAnswerWait, KeyPromptWaitsForARealKey) {
   PtyTerminal& terminal = open(GetParam());
   terminal.startFunction([] {
     screen::start();
-    takeTerminalModes();
+    screen::takeConsole();
     screen::printLine("asked");
     screen::printLine(keyPrompt);
     screen::sendHeldOutput();
-    waitForOneKey();
+    screen::waitForOneKey([] { return false; });
     screen::printLine("prompt ended");
     screen::finish();
-    restoreTerminalModes();
+    screen::giveConsoleBack();
     return 0;
   });
   ASSERT_TRUE(waitForRowStartingWith(keyPrompt)) << terminal.screenText();

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "runtime/run_signals.h"
-#include "runtime/terminal_modes.h"
 #include "scratch_directory.h"
+#include "screen/console.h"
 #include "support/file_bytes.h"
 #include "support/process_probes.h"
 #include "support/pty_terminal.h"
@@ -414,7 +414,7 @@ TEST_F(TerminalRun, FatalSignalStillGivesTheSettingsBack) {
     ::setrlimit(RLIMIT_CORE, &noCore);
     char key = 0;
     if (::read(STDIN_FILENO, &key, 1) != 1) return 1;
-    takeTerminalModes();
+    screen::takeConsole();
     takeOverSignals();
     constexpr std::string_view taken = "modes taken\r\n";
     if (::write(STDOUT_FILENO, taken.data(), taken.size()) < 0) return 2;

@@ -1,9 +1,11 @@
 // What the pause takes away of the key that ended it: an escape sequence
-// whole, and nothing of any other key.
+// whole, and nothing of any other key; keys typed before it stay as they
+// are and end nothing.
 #include "screen/typed_keys.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 namespace kolvex::screen {
@@ -31,6 +33,30 @@ TEST(EscapeKeyLength, TakesTheSequenceAndNothingBehindIt) {
     EXPECT_EQ(escapeKeyLength(key.typed), key.taken) << ::testing::PrintToString(key.typed);
     EXPECT_EQ(endsInsideEscapeKey(key.typed), key.waitsForMore)
         << ::testing::PrintToString(key.typed);
+  }
+}
+
+TEST(KeyThatEndsPause, TakesOnlyANewEscapeSequenceAway) {
+  const struct {
+    const char* name;
+    std::string_view waiting;
+    std::size_t typedBefore;
+    bool ends;
+    std::string_view left;
+  } cases[] = {
+      {"a letter stays", "k", 0, true, "k"},
+      {"an arrow goes", "\x1b[A", 0, true, ""},
+      {"a lone Esc goes", "\x1b", 0, true, ""},
+      {"a letter after an arrow stays", "\x1b[Ak", 0, true, "k"},
+      {"keys typed before stay, the new arrow goes", "ab\x1b[15~", 2, true, "ab"},
+      {"an arrow typed before stays", "\x1b[Bk", 3, true, "\x1b[Bk"},
+      {"nothing new", "ab", 2, false, "ab"},
+      {"fewer than before: someone read some", "a", 2, false, "a"},
+  };
+  for (const auto& c : cases) {
+    std::string keys(c.waiting);
+    EXPECT_EQ(takeKeyThatEndsPause(keys, c.typedBefore), c.ends) << c.name;
+    EXPECT_EQ(keys, c.left) << c.name;
   }
 }
 

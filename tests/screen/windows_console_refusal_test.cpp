@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "screen/console.h"
 #include "screen/text_screen.h"
-#include "screen/windows_console.h"
 #include "support/child_process.h"
 
 namespace kolvex::testing {
@@ -113,7 +113,7 @@ TEST(ConsoleWithoutTerminalSequences, GetsThePlainFormAndItsSettingsBack) {
     screen::setColors(15, 4);
     screen::printLine("plain \x1b[2J text");
     screen::finish();
-    screen::restoreConsoleOutput();
+    screen::giveConsoleBack();
     if (screen::outputRedirected()) std::_Exit(3);
     if (console.refusals == 0) std::_Exit(4);
     if (console.codePageDuringTheRun != CP_UTF8) std::_Exit(5);

@@ -33,7 +33,8 @@ bool waitingForKey(pid_t pid) {
   std::string descriptorCount;
   std::string timeLimit;
   syscall >> number >> pollFds >> descriptorCount >> timeLimit;
-  return number == KOLVEX_KERNEL_SYS_PPOLL && descriptorCount == "0x1" && timeLimit == "0x0";
+  // The terminal, and the pipe a signal handler wakes the wait through.
+  return number == KOLVEX_KERNEL_SYS_PPOLL && descriptorCount == "0x2" && timeLimit == "0x0";
 }
 
 bool catchesSignal(pid_t pid, int signalNumber) {

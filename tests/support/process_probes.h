@@ -12,8 +12,8 @@ namespace kolvex::testing {
 std::string terminalSettings(const std::string& device);
 // The device a process has as its standard input, or "".
 std::string terminalDeviceOf(pid_t pid);
-// The process waits for the answer to its key prompt: ppoll on one
-// descriptor with no time limit.
+// The process waits for the answer to its key prompt: ppoll on the
+// terminal and its wake-up pipe with no time limit.
 bool waitingForKey(pid_t pid);
 // Whether the process has a handler of its own for the signal.
 bool catchesSignal(pid_t pid, int signalNumber);

@@ -1,0 +1,66 @@
+#include "screen/timed_pause.h"
+
+#include <chrono>
+
+namespace kolvex::screen {
+namespace {
+
+constexpr std::int64_t tickNumerator = 65536;  // seconds per tick: 65,536 / 1,193,182
+constexpr std::int64_t tickDenominator = 1193182;
+constexpr std::int32_t longestTimedPause = 131071;
+
+class ConsolePause final : public PauseSource {
+ public:
+  ConsoleClock::time_point now() override { return ConsoleClock::now(); }
+  KeyWatch watchTypedKeys() override { return screen::watchTypedKeys(); }
+  ConsoleWait wait(std::optional<ConsoleClock::time_point> deadline, KeyWatch& keys) override {
+    return waitForConsole(deadline, keys);
+  }
+  bool keyEndsPause(KeyWatch& keys) override { return typedKeyEndsPause(keys); }
+
+ private:
+  WakeWindow wakeable_;
+};
+
+}  // namespace
+
+std::int64_t pauseTicks(std::int32_t seconds) {
+  if (seconds < 1 || seconds > longestTimedPause) return 0;
+  const std::int32_t remainder = seconds % 5;
+  return 18LL * seconds + seconds / 5 + (remainder == 3 || remainder == 4 ? 1 : 0);
+}
+
+std::chrono::nanoseconds tickSpan(std::int64_t ticks) {
+  constexpr std::int64_t nanosecondsPerSecond = 1000000000;
+  const std::int64_t scaled = ticks * tickNumerator;
+  return std::chrono::nanoseconds((scaled / tickDenominator) * nanosecondsPerSecond +
+                                  (scaled % tickDenominator) * nanosecondsPerSecond /
+                                      tickDenominator);
+}
+
+void waitTicksOrKey(std::int64_t ticks, bool keysEndIt) {
+  ConsolePause console;
+  waitTicksOrKey(ticks, keysEndIt, console);
+}
+
+void waitTicksOrKey(std::int64_t ticks, bool keysEndIt, PauseSource& source) {
+  KeyWatch keys = keysEndIt ? source.watchTypedKeys() : KeyWatch{};
+  std::optional<ConsoleClock::time_point> deadline;
+  if (ticks > 0) deadline = source.now() + tickSpan(ticks);
+  for (;;) {
+    switch (source.wait(deadline, keys)) {
+      case ConsoleWait::KeyTyped:
+        if (source.keyEndsPause(keys)) return;
+        break;
+      case ConsoleWait::KeyboardGone:
+        keys.watching = false;  // the time alone ends the pause now
+        break;
+      case ConsoleWait::TimeUp:
+      case ConsoleWait::Woken:
+      case ConsoleWait::Failed:
+        return;
+    }
+  }
+}
+
+}  // namespace kolvex::screen
