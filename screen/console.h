@@ -23,8 +23,9 @@ inline constexpr auto typedAheadCheck = std::chrono::milliseconds(10);
 struct ConsoleFacts {
   bool outputIsTerminal = false;
   bool dumbTerminal = false;  // TERM=dumb: no control sequences at all
-  // The console open for writing, also where standard output goes
-  // elsewhere; below 0 when there is none.
+  // The console's own descriptor, open for the run (the controlling
+  // terminal on POSIX, the console's input on Windows), also where standard
+  // output goes elsewhere; below 0 when there is none.
   int terminalFd = -1;
   int rows = 25;
   int columns = 80;
