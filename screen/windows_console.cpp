@@ -77,23 +77,6 @@ bool switchToTerminalOutput(HANDLE output) {
   return ::SetConsoleMode(output, terminalMode) != 0;
 }
 
-// A key going down that a PC keyboard would count: not a shift, control,
-// alt or lock key on its own.
-bool countsAsKey(const INPUT_RECORD& record) {
-  if (record.EventType != KEY_EVENT || record.Event.KeyEvent.bKeyDown == 0) return false;
-  switch (record.Event.KeyEvent.wVirtualKeyCode) {
-    case VK_SHIFT:
-    case VK_CONTROL:
-    case VK_MENU:
-    case VK_CAPITAL:
-    case VK_NUMLOCK:
-    case VK_SCROLL:
-      return false;
-    default:
-      return true;
-  }
-}
-
 struct QueuedInput {
   DWORD events = 0;
   int keys = 0;
@@ -115,6 +98,21 @@ QueuedInput peekQueued(HANDLE input) {
 }
 
 }  // namespace
+
+bool countsAsKey(const INPUT_RECORD& record) {
+  if (record.EventType != KEY_EVENT || record.Event.KeyEvent.bKeyDown == 0) return false;
+  switch (record.Event.KeyEvent.wVirtualKeyCode) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+      return false;
+    default:
+      return true;
+  }
+}
 
 HANDLE hostHandleOf(int fd) {
   switch (fd) {

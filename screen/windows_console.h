@@ -14,4 +14,9 @@ inline constexpr int consoleInputFd = 3;
 // one that names none.
 HANDLE hostHandleOf(int fd);
 
+// A key going down that a PC keyboard would count, for the pause and the
+// key prompt alike: not a shift, control, alt or lock key on its own, and
+// not a key going up.
+bool countsAsKey(const INPUT_RECORD& record);
+
 }  // namespace kolvex::screen
