@@ -68,7 +68,11 @@ void echoLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
 void closingSequence() {
   printClosingMessage();
   statementCheck(points::pauseForReader);
-  screen::pause(closingPauseSeconds);
+  // The pause is there to let the closing message be read on the screen.
+  // With standard output in a file or a pipe the message went there, and
+  // no key can cut the wait short: a nightly run over a few hundred areas
+  // would spend its time waiting for no one.
+  if (!screen::outputRedirected()) screen::pause(closingPauseSeconds);
   statementCheck(points::resetScreenWindow);
   screen::resetWindow();
   statementCheck(points::placeFinalCursor);

@@ -38,10 +38,11 @@ cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2
 
 # Runs a GoogleTest program of the Linux build against kolvex.exe, split
-# over four processes at once: most of its runs wait out kolvex.exe's
-# five-second pause, since a kolvex.exe whose output goes into a file has
-# no console under Wine and so no key to end it. The tests that fail are
-# named and run once more on their own.
+# over four processes at once. A run whose output goes into a file ends
+# right after its closing message, so what the time goes on is starting
+# each program under Wine and the screen runs' pauses on the console: the
+# whole-program tests took 16 s in one process and 4 s in four. The tests
+# that fail are named and run once more on their own.
 shards=4
 run_against_wine() {
   program=$1

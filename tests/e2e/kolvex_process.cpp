@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace kolvex::testing {
@@ -24,12 +25,19 @@ std::string binaryPath() {
   return path != nullptr ? path : KOLVEX_BUILT_BINARY;
 }
 
-void discardTerminalOutput(int master) {
+constexpr std::string_view closingMessageEnd = "(no postal address is published)";
+
+// Reads what is waiting, for at most the time given; false at its end.
+bool readAvailable(int fd, std::string* into, int timeoutMs) {
   char buffer[4096];
-  pollfd waiting{master, POLLIN, 0};
-  while (::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN) != 0) {
-    if (::read(master, buffer, sizeof buffer) <= 0) break;
+  pollfd waiting{fd, POLLIN, 0};
+  while (::poll(&waiting, 1, timeoutMs) > 0 && (waiting.revents & (POLLIN | POLLHUP)) != 0) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    if (into != nullptr) into->append(buffer, static_cast<std::size_t>(got));
+    timeoutMs = 0;
   }
+  return true;
 }
 
 }  // namespace
@@ -55,9 +63,15 @@ KolvexResult runKolvex(const KolvexRun& run) {
     slaveName = ::ptsname(master);
   }
 
+  int outputPipe[2] = {-1, -1};
+  if (run.outputIntoPipe && ::pipe2(outputPipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("no pipe");
+  }
+
   std::vector<std::string> argumentStrings = {binaryPath()};
   argumentStrings.insert(argumentStrings.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argv;
+  argv.reserve(argumentStrings.size() + 1);
   for (std::string& argument : argumentStrings) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
@@ -75,7 +89,9 @@ KolvexResult runKolvex(const KolvexRun& run) {
       ::close(slave);
     }
     const int in = ::open(inputFeed.c_str(), O_RDONLY);
-    const int out = ::open(outputCapture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = run.outputIntoPipe
+                        ? outputPipe[1]
+                        : ::open(outputCapture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);
@@ -86,7 +102,19 @@ KolvexResult runKolvex(const KolvexRun& run) {
     ::_exit(122);
   }
 
+  if (run.outputIntoPipe) ::close(outputPipe[1]);
+
   KolvexResult result;
+  std::string& output = result.standardOutput;
+  const auto readOutput = [&](int timeoutMs) {
+    if (run.outputIntoPipe) {
+      readAvailable(outputPipe[0], &output, timeoutMs);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+      output = readFileBytes(outputCapture);
+    }
+  };
+  std::optional<Clock::time_point> closingSeen;
   const auto deadline = Clock::now() + std::chrono::seconds(30);
   int status = 0;
   for (;;) {
@@ -97,23 +125,39 @@ KolvexResult runKolvex(const KolvexRun& run) {
       ::waitpid(child, &status, 0);
       break;
     }
-    if (master >= 0) {
-      discardTerminalOutput(master);
-      // Keys typed before the pause do not end it, so keep pressing one.
-      if (readFileBytes(outputCapture).find("(no postal address is published)") !=
-          std::string::npos) {
-        const char key = 'q';
-        if (::write(master, &key, 1) != 1) break;
-      }
+    if (master >= 0) readAvailable(master, nullptr, 0);
+    readOutput(20);
+    if (!closingSeen && output.find(closingMessageEnd) != std::string::npos) {
+      closingSeen = Clock::now();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Keys typed before the pause do not end it, so keep pressing one.
+    if (master >= 0 && closingSeen) {
+      const char key = 'q';
+      if (::write(master, &key, 1) != 1) break;
+    }
   }
+  const auto endedAt = Clock::now();
   if (master >= 0) ::close(master);
 
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.termSignal = WTERMSIG(status);
-  result.standardOutput = readFileBytes(outputCapture);
-  std::filesystem::remove(outputCapture);
+  if (run.outputIntoPipe) {
+    // Whatever the program left in the pipe; a helper it started that
+    // still holds the pipe open is not waited for long.
+    const auto drainDeadline = endedAt + std::chrono::seconds(2);
+    while (Clock::now() < drainDeadline && readAvailable(outputPipe[0], &output, 100)) {
+    }
+    ::close(outputPipe[0]);
+  } else {
+    output = readFileBytes(outputCapture);
+    std::filesystem::remove(outputCapture);
+  }
+  // Written before the end, though seen only after it.
+  if (!closingSeen && output.find(closingMessageEnd) != std::string::npos) closingSeen = endedAt;
+  if (closingSeen) {
+    result.closingMessageToEnd =
+        std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - *closingSeen);
+  }
   std::filesystem::remove(inputFeed);
   return result;
 }

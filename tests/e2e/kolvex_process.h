@@ -2,7 +2,9 @@
 // shell would, and collects what it left behind.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,9 @@ struct KolvexRun {
   std::filesystem::path workingDirectory;
   // A pseudo-terminal as the controlling terminal, on which a key is pressed
   // once the closing message is out, as a sysop cuts the pause short.
-  // Standard output goes to a file either way.
+  // Standard output goes to a file, or with outputIntoPipe to a pipe.
   bool withTerminal = true;
+  bool outputIntoPipe = false;
   std::string standardInput;
   std::vector<std::string> extraEnvironment;
 };
@@ -25,6 +28,9 @@ struct KolvexResult {
   int exitStatus = -1;  // -1 when the process ended by a signal
   int termSignal = 0;
   std::string standardOutput;
+  // From the moment the closing message's last line was first seen in the
+  // output to the program's end; empty when it never showed.
+  std::optional<std::chrono::milliseconds> closingMessageToEnd;
 };
 
 KolvexResult runKolvex(const KolvexRun& run);

@@ -1,6 +1,7 @@
 // The real binary on real files: what a sysop's run leaves on disk.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -52,6 +53,24 @@ TEST_F(TrimmingRun, WorkedExampleByteForByte) {
   const std::size_t status = shown.find(" The New Filename I'm Creating: FILES.$$$\r\n");
   ASSERT_NE(status, std::string::npos) << shown;
   EXPECT_NE(shown.find(workedExampleTrimmed, status), std::string::npos) << shown;
+}
+
+// The closing pause is for a reader of the screen. Into a file or a pipe
+// (a cron job's log) the run ends right after its closing message.
+TEST_F(TrimmingRun, RunIntoAFileOrAPipeEndsRightAfterItsClosingMessage) {
+  writeFileBytes(directory_ / "FILES.BBS", workedExample);
+  for (const bool intoPipe : {false, true}) {
+    KolvexRun request;
+    request.arguments = {"FILES.BBS", "32"};
+    request.workingDirectory = directory_;
+    request.withTerminal = false;
+    request.outputIntoPipe = intoPipe;
+    const KolvexResult result = runKolvex(request);
+    EXPECT_EQ(result.exitStatus, 0) << intoPipe;
+    EXPECT_EQ(readFileBytes(directory_ / "FILES.$$$"), workedExampleTrimmed) << intoPipe;
+    ASSERT_TRUE(result.closingMessageToEnd.has_value()) << result.standardOutput;
+    EXPECT_LT(*result.closingMessageToEnd, std::chrono::milliseconds(500)) << intoPipe;
+  }
 }
 
 TEST_F(TrimmingRun, FindsHostNamesWhateverTheirCase) {

@@ -268,8 +268,9 @@ class RunAwayFromTheTerminal : public TerminalOnLink,
                                public ::testing::WithParamInterface<RedirectedOutput> {};
 
 // Into a pipe or a file the terminal's settings stay as they are at every
-// moment, and a key does not cut the pause short.
-TEST_P(RunAwayFromTheTerminal, NeverChangesTheTerminalSettings) {
+// moment, and the run ends without the closing pause: its message is not
+// on the screen, and no key of the terminal could cut the pause short.
+TEST_P(RunAwayFromTheTerminal, NeverChangesTheTerminalSettingsNorPauses) {
   writeFileBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
   open(SlowTerminal{"Answers", true, 0ms, 5});
   const auto started = Clock::now();
@@ -277,29 +278,32 @@ TEST_P(RunAwayFromTheTerminal, NeverChangesTheTerminalSettings) {
               "; echo \"kolvex ended $?\"");
   const std::string device = terminal_->deviceName();
   std::set<std::string> seen;
-  bool keySent = false;
   while (!showsText(*terminal_, "kolvex ended") && Clock::now() - started < 15s) {
     seen.insert(terminalSettings(device));
-    if (!keySent && Clock::now() - started > 1s) {
-      terminal_->sendKeys("x");
-      keySent = true;
-    }
     pumpFor(20ms);
   }
   ASSERT_TRUE(showsText(*terminal_, "kolvex ended 0")) << terminal_->screenText();
-  EXPECT_GE(Clock::now() - started, shortestPause);
+  EXPECT_LT(Clock::now() - started, shortestPause);
   EXPECT_GT(seen.size(), 0U);
   EXPECT_EQ(seen.size(), 1U) << "the settings changed during the run";
   EXPECT_NE(readFileBytes(directory_ / "OUT.TXT").find(hopeLine), std::string::npos);
   EXPECT_FALSE(queried());
 }
 
-// The interrupt key still breaks the run, through the signal alone.
-TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksThePause) {
-  writeFileBytes(directory_ / "FILES.BBS", "NEWS0194.TXT    12345 01-15-94 January newsletter\r\n");
+// The interrupt key still breaks the run, through the signal alone, here
+// while the run waits for a list that comes down a pipe line by line.
+TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksTheRunBetweenTwoLines) {
+  fs::create_symlink("/dev/stdin", directory_ / "FILES.BBS");
   open(SlowTerminal{"Answers", true, 0ms, 5});
-  startScript(std::string("\"$KOLVEX\" FILES.BBS 32 ") + GetParam().redirection);
-  pumpFor(1s);
+  startScript(
+      "i=0; while [ $i -lt 400 ]; do"
+      " printf 'NEWS0194.TXT    12345 01-15-94 January newsletter\\r\\n'; sleep 0.05; i=$((i+1));"
+      " done | \"$KOLVEX\" FILES.BBS 32 " +
+      std::string(GetParam().redirection));
+  // The result's first 512 bytes are on the disk: the pass is under way.
+  const fs::path result = directory_ / "FILES.$$$";
+  ASSERT_TRUE(
+      terminal_->pumpUntil([&] { return fs::exists(result) && fs::file_size(result) > 0; }, 15s));
   const auto interrupted = Clock::now();
   terminal_->sendKeys("\x03");
   const std::optional<ExitResult> ended = terminal_->waitForExit(3s);
@@ -307,7 +311,11 @@ TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksThePause) {
   EXPECT_LT(Clock::now() - interrupted, 3s);
   EXPECT_TRUE(ended->signaled);
   EXPECT_EQ(ended->code, SIGINT);
-  EXPECT_EQ(readFileBytes(directory_ / "FILES.$$$"), "NEWS0194.TXT  January newsletter\r\n");
+  const std::string line = "NEWS0194.TXT  January newsletter\r\n";
+  const std::string written = readFileBytes(result);
+  std::string wholeLines;
+  while (wholeLines.size() < written.size()) wholeLines += line;
+  EXPECT_EQ(written, wholeLines) << "the result does not end on a whole line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, RunAwayFromTheTerminal,
