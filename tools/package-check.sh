@@ -40,6 +40,29 @@ cp "$root/usr/share/doc/kolvex/examples/FILES.BBS" "$root/area/files.bbs"
 cmp -s "$root/area/files.bbs" examples/FILES.BBS || { echo "the list was changed"; exit 1; }
 grep -q '^PKZ204G.EXE   PKZIP v2.04g' "$root/area/FILES.\$\$\$" ||
   { echo "the installed kolvex did not trim the example"; exit 1; }
+# kolvex-areas beside it, with its manual page, over a tree of two areas;
+# the kolvex it runs is the one installed beside it.
+areas="$root/usr/bin/kolvex-areas"
+[ -x "$areas" ] || { echo "package has no usr/bin/kolvex-areas"; exit 1; }
+gzip -dc "$root/usr/share/man/man1/kolvex-areas.1.gz" | grep -q '^\.SH UNDOING A RUN' ||
+  { echo "package has no readable kolvex-areas manual page"; exit 1; }
+mkdir -p "$root/areas/one" "$root/areas/two"
+cp examples/FILES.BBS "$root/areas/one/FILES.BBS"
+cp examples/FILES.BBS "$root/areas/two/files.bbs"
+if [ -n "$emulator" ]; then
+  printf '#!/bin/sh\nexec %s %s "$@"\n' "$emulator" "$kolvex" >"$root/run-kolvex"
+  chmod +x "$root/run-kolvex"
+  KOLVEX="$root/run-kolvex" "$areas" "$root/areas" 32 </dev/null >/dev/null
+else
+  (unset KOLVEX; "$areas" "$root/areas" 32 </dev/null >/dev/null)
+fi
+for list in one/FILES.BBS two/files.bbs; do
+  grep -q '^PKZ204G.EXE   PKZIP v2.04g' "$root/areas/$list" ||
+    { echo "the installed kolvex-areas did not trim $list"; exit 1; }
+  cmp -s "$root/areas/${list%/*}/FILES.BAK" examples/FILES.BBS ||
+    { echo "the installed kolvex-areas kept no FILES.BAK of $list"; exit 1; }
+done
+
 echo "package $(basename "$package") ($(dpkg-deb -f "$package" Architecture)):" \
   "lintian clean${overridden:+ (overridden with a reason: $overridden)};" \
-  "installed kolvex trimmed the example list${emulator:+ under $(basename "$emulator")}"
+  "installed kolvex and kolvex-areas trimmed the example list${emulator:+ under $(basename "$emulator")}"

@@ -110,7 +110,8 @@ outside=$(printf '%s\n' "$listing" | grep -v "^$folder/" || true)
   printf '%s: unpacks outside %s/:\n%s\n' "$zip" "$folder" "$outside" >&2
   exit 1
 }
-for member in kolvex.exe README.md CHANGELOG.md KOLVEX.TXT LICENSE.TXT examples/FILES.BBS; do
+for member in kolvex.exe README.md CHANGELOG.md KOLVEX.TXT LICENSE.TXT examples/FILES.BBS \
+  kolvex-areas.cmd KOLVEX-AREAS.TXT; do
   printf '%s\n' "$listing" | grep -qx "$folder/$member" || {
     echo "$zip: $folder/$member missing" >&2
     exit 1
@@ -118,7 +119,7 @@ for member in kolvex.exe README.md CHANGELOG.md KOLVEX.TXT LICENSE.TXT examples/
 done
 unpacked="$build/zip-check"
 rm -rf "$unpacked" && mkdir -p "$unpacked"
-(cd "$unpacked" && cmake -E tar xf "$zip" "$folder/KOLVEX.TXT" "$folder/LICENSE.TXT")
+(cd "$unpacked" && cmake -E tar xf "$zip")
 # The licence is LICENSE's text, with the line ends Windows' editors expect.
 awk '{ printf "%s\r\n", $0 }' LICENSE | cmp -s - "$unpacked/$folder/LICENSE.TXT" || {
   echo "$zip: LICENSE.TXT is not LICENSE with CR LF line ends" >&2
@@ -136,6 +137,17 @@ if printf '%s\n' "$manual" | grep -qF 'found on the Linux file system'; then
   echo "$zip: KOLVEX.TXT is the Linux manual" >&2
   exit 1
 fi
+grep -qF 'Task Scheduler' "$unpacked/$folder/KOLVEX-AREAS.TXT" || {
+  echo "$zip: KOLVEX-AREAS.TXT is not the Windows manual of kolvex-areas" >&2
+  exit 1
+}
+# kolvex-areas.cmd under Wine's cmd.exe, as the ZIP unpacks it beside
+# kolvex.exe, over the same trees as the Linux script. The progress on a
+# terminal is the Linux script's alone (cmd.exe cannot tell a console from
+# a file), and so is an area with two lists differing only in case, which
+# Windows takes for one file.
+KOLVEX_AREAS="$root/tools/wine-kolvex-areas.sh" KOLVEX_WINDOWS_AREAS="$unpacked/$folder" \
+  "$root/build/release/tests/areas/kolvex_areas_tests" --gtest_filter='-AreasRun.ShowsItsProgressOnATerminal' </dev/null
 dlls=$(x86_64-w64-mingw32-objdump -p "$build/driver/kolvex.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 for dll in $dlls; do
   case "$dll" in

@@ -1,0 +1,26 @@
+# kolvex-areas, the run over every file area, installed beside kolvex with
+# its manual page: the shell script and kolvex-areas(1) on Linux, the
+# batch file and its manual as plain text in the Windows ZIP.
+if(WIN32)
+  set(kolvex_areas_manual_text ${CMAKE_CURRENT_BINARY_DIR}/KOLVEX-AREAS.TXT)
+  add_custom_command(
+    OUTPUT ${kolvex_areas_manual_text}
+    COMMAND ${CMAKE_COMMAND} -DGROFF=${KOLVEX_GROFF} -DPAGE=${PROJECT_SOURCE_DIR}/docs/kolvex-areas.1
+            -DTEXT=${kolvex_areas_manual_text} -P ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/kolvex-areas.1 ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
+    COMMENT "Setting the kolvex-areas manual as plain text")
+  add_custom_target(kolvex_areas_manual_text ALL DEPENDS ${kolvex_areas_manual_text})
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/kolvex-areas.cmd DESTINATION .)
+  install(FILES ${kolvex_areas_manual_text} DESTINATION .)
+else()
+  include(GNUInstallDirs)
+  set(kolvex_areas_manual_page ${CMAKE_CURRENT_BINARY_DIR}/kolvex-areas.1.gz)
+  add_custom_command(
+    OUTPUT ${kolvex_areas_manual_page}
+    COMMAND ${KOLVEX_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/docs/kolvex-areas.1 > ${kolvex_areas_manual_page}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/kolvex-areas.1
+    COMMENT "Compressing the kolvex-areas manual page")
+  add_custom_target(kolvex_areas_manual_page ALL DEPENDS ${kolvex_areas_manual_page})
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/kolvex-areas DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${kolvex_areas_manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()

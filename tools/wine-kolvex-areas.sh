@@ -1,0 +1,15 @@
+#!/bin/sh
+# Runs kolvex-areas.cmd under Wine's cmd.exe with the arguments given, with
+# the kolvex.exe beside it, as the Windows ZIP unpacks them into one
+# directory: KOLVEX_WINDOWS_AREAS names that directory, KOLVEX_WINDOWS_BUILD
+# the build tree whose Wine prefix is used. Its status is the batch file's.
+set -eu
+build=${KOLVEX_WINDOWS_BUILD:?KOLVEX_WINDOWS_BUILD names the Windows build tree}
+directory=${KOLVEX_WINDOWS_AREAS:?KOLVEX_WINDOWS_AREAS names the unpacked ZIP}
+export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+wine=${KOLVEX_WINE:-/usr/lib/wine/wine64}
+# The batch file finds its own kolvex.exe.
+unset KOLVEX
+# Wine's Z: drive is the Linux root.
+batch=Z:$(printf '%s' "$directory/kolvex-areas.cmd" | tr / '\134')
+exec "$wine" cmd /c "$batch" "$@"
