@@ -11,11 +11,10 @@
 // alias of its parent). Each run creates FILES.$$$ afresh, which makes it
 // look for the new name among all DOS names of the directory.
 //
-// kolvex ends with a five-second pause, which no key cuts short while its
-// output goes elsewhere than the terminal: each run's wall time ends when
-// its closing message has come through the pipe it writes to, as the pause
-// begins, and its CPU time is the whole run's. The floor printed is what the host alone takes to
-// list the directory, which any naming of all its entries must pay.
+// Each run's wall time ends when its closing message has come through the
+// pipe it writes to, right before the run ends, and its CPU time is the
+// whole run's. The floor printed is what the host alone takes to list the
+// directory, which any naming of all its entries must pay.
 //
 // usage: kolvex_dos_names_bench KOLVEX_BINARY [ENTRIES=10000] [REPEATS=5]
 #include <dirent.h>
@@ -37,7 +36,7 @@
 
 namespace {
 
-// The first line of the closing message, which leaves as the pause begins.
+// The first line of the closing message, the last text of a run.
 constexpr const char* closingLine = "Hope you found this program to be useful and helpful.";
 
 namespace fs = std::filesystem;

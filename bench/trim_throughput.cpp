@@ -3,11 +3,9 @@
 // that reads and writes through 512-byte buffers) and mawk doing the same
 // rewrite. Prints the ratios and kolvex's peak memory at two list sizes.
 //
-// kolvex ends with a five-second pause, which no key cuts short while its
-// output goes elsewhere than the terminal. Its output goes into a pipe that
-// the benchmark drains, and its wall time ends when the closing message has
-// come through, as the pause begins; its CPU time is the whole run's, to
-// which the pause adds nothing.
+// kolvex's output goes into a pipe that the benchmark drains, and its wall
+// time ends when the closing message has come through; with its output in
+// a pipe the run ends right after it. Its CPU time is the whole run's.
 //
 // usage: kolvex_trim_bench KOLVEX_BINARY [MEGABYTES=200] [REPEATS=5]
 #include <fcntl.h>
@@ -37,7 +35,7 @@ using kolvex::bench::runTimed;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The first line of the closing message, which leaves as the pause begins.
+// The first line of the closing message, the last text of a run.
 constexpr const char* closingLine = "Hope you found this program to be useful and helpful.";
 
 void makeList(const fs::path& path, std::size_t bytes) {

@@ -67,6 +67,13 @@ if exist "%area%\FILES.$$$" (
   set "reason=an old FILES.$$$ could not be removed"
   goto failedarea
 )
+rem A directory named FILES.BAK would take the copy, and del would empty it.
+set "attributes="
+for %%B in ("%area%\FILES.BAK") do set "attributes=%%~aB"
+if "%attributes:~0,1%"=="d" (
+  set "reason=FILES.BAK is a directory"
+  goto failedarea
+)
 pushd "%area%"
 "%KOLVEX%" "%list%" "%column%" <nul >"%log%" 2>&1
 set "status=%errorlevel%"

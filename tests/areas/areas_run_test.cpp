@@ -157,7 +157,8 @@ std::string lineWith(const std::string& text, const std::string& part) {
 
 // Every kind of area at once: lists saved in upper and in lower case, an
 // area without a list, one whose list kolvex refuses, one with the result
-// of an earlier run still there, and on Linux one with two lists.
+// of an earlier run still there, one where a directory stands in the
+// backup's place, and on Linux one with two lists.
 TEST_F(AreasRun, TrimsEveryAreaAndNamesTheOnesThatFail) {
   writeFileBytes(area("games") / "FILES.BBS", upperList);
   writeFileBytes(area("my area") / "files.bbs", lowerList);
@@ -165,6 +166,8 @@ TEST_F(AreasRun, TrimsEveryAreaAndNamesTheOnesThatFail) {
   writeFileBytes(area("refused") / "FILES.BBS", tooLongList);
   writeFileBytes(area("old") / "Files.Bbs", upperList);
   writeFileBytes(area("old") / "files.$$$", std::string(5000, 'z'));
+  writeFileBytes(area("shelved") / "FILES.BBS", upperList);
+  writeFileBytes(area("shelved/FILES.BAK") / "KEEP.ZIP", "kept");
   if (!windowsForm()) {
     writeFileBytes(area("twice") / "FILES.BBS", upperList);
     writeFileBytes(area("twice") / "files.bbs", lowerList);
@@ -196,15 +199,18 @@ TEST_F(AreasRun, TrimsEveryAreaAndNamesTheOnesThatFail) {
   EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "refused" / "FILES.BBS"), tooLongList);
   EXPECT_FALSE(fs::exists(scratch_ / "bbs files" / "refused" / "FILES.BAK"));
   EXPECT_NE(lineWith(err, "refused").find("Illegal function call"), std::string::npos) << err;
+  EXPECT_NE(lineWith(err, "shelved"), "") << err;
+  EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "shelved" / "FILES.BBS"), upperList);
+  EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "shelved" / "FILES.BAK" / "KEEP.ZIP"), "kept");
   EXPECT_EQ(lineWith(err, "empty"), "") << "an area without a list is no failure";
   EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "empty" / "README.TXT"), "not a list\r\n");
   EXPECT_EQ(err.find("area 1 of"), std::string::npos) << "progress with no terminal";
 
   if (windowsForm()) {
-    EXPECT_NE(result.standardOutput.find("trimmed 3, failed 1, skipped 1"), std::string::npos)
+    EXPECT_NE(result.standardOutput.find("trimmed 3, failed 2, skipped 1"), std::string::npos)
         << result.standardOutput;
   } else {
-    EXPECT_NE(result.standardOutput.find("trimmed 3, failed 2, skipped 1"), std::string::npos)
+    EXPECT_NE(result.standardOutput.find("trimmed 3, failed 3, skipped 1"), std::string::npos)
         << result.standardOutput;
     EXPECT_NE(lineWith(err, "twice"), "") << err;
     EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "twice" / "FILES.BBS"), upperList);
