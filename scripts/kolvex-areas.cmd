@@ -34,7 +34,8 @@ set /a trimmed=0, failed=0, skipped=0
 rem From inside DIR: a pattern with a path before it finds nothing in some
 rem cmd.exe versions.
 pushd "%top%"
-for /d %%A in (*) do call :area "%%~fA"
+set "topfull=%CD%"
+for /d %%A in (*) do call :area "%%A"
 popd
 
 setlocal EnableDelayedExpansion
@@ -50,7 +51,7 @@ exit /b 1
 rem One area. The list is found by its own name on the disk, whatever its
 rem case, so that the result replaces that file.
 :area
-set "area=%~1"
+set "area=%topfull%\%~1"
 if not exist "%area%\FILES.BBS" (
   set /a skipped+=1
   goto :eof
@@ -106,6 +107,8 @@ set /a failed+=1
 setlocal EnableDelayedExpansion
 >>"!failures!" echo:kolvex-areas: !area!: !reason!; its list is as it was
 endlocal
+rem Some cmd.exe versions take endlocal for a change of directory too.
+cd /d "%topfull%"
 goto :eof
 
 :help
