@@ -130,11 +130,6 @@ KolvexResult runKolvex(const KolvexRun& run) {
     if (!closingSeen && output.find(closingMessageEnd) != std::string::npos) {
       closingSeen = Clock::now();
     }
-    // Keys typed before the pause do not end it, so keep pressing one.
-    if (master >= 0 && closingSeen) {
-      const char key = 'q';
-      if (::write(master, &key, 1) != 1) break;
-    }
   }
   const auto endedAt = Clock::now();
   if (master >= 0) ::close(master);

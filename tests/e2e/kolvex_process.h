@@ -15,9 +15,9 @@ namespace kolvex::testing {
 struct KolvexRun {
   std::vector<std::string> arguments;
   std::filesystem::path workingDirectory;
-  // A pseudo-terminal as the controlling terminal, on which a key is pressed
-  // once the closing message is out, as a sysop cuts the pause short.
-  // Standard output goes to a file, or with outputIntoPipe to a pipe.
+  // A pseudo-terminal as the controlling terminal, as for a sysop at a
+  // shell prompt. Standard output goes to a file, or with outputIntoPipe to
+  // a pipe, so the run never waits for a key.
   bool withTerminal = true;
   bool outputIntoPipe = false;
   std::string standardInput;
