@@ -291,14 +291,16 @@ TEST_P(RunAwayFromTheTerminal, NeverChangesTheTerminalSettingsNorPauses) {
 }
 
 // The interrupt key still breaks the run, through the signal alone, here
-// while the run waits for a list that comes down a pipe line by line.
+// while the run waits for a list that comes down a pipe line by line. The
+// writer and the reader of the output ignore the key, so the list does not
+// end under kolvex and its report is kept.
 TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksTheRunBetweenTwoLines) {
   fs::create_symlink("/dev/stdin", directory_ / "FILES.BBS");
   open(SlowTerminal{"Answers", true, 0ms, 5});
   startScript(
-      "i=0; while [ $i -lt 400 ]; do"
+      "(trap '' INT; i=0; while [ $i -lt 400 ]; do"
       " printf 'NEWS0194.TXT    12345 01-15-94 January newsletter\\r\\n'; sleep 0.05; i=$((i+1));"
-      " done | \"$KOLVEX\" FILES.BBS 32 " +
+      " done) | \"$KOLVEX\" FILES.BBS 32 " +
       std::string(GetParam().redirection));
   // The result's first 512 bytes are on the disk: the pass is under way.
   const fs::path result = directory_ / "FILES.$$$";
@@ -316,14 +318,14 @@ TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksTheRunBetweenTwoLines) {
   std::string wholeLines;
   while (wholeLines.size() < written.size()) wholeLines += line;
   EXPECT_EQ(written, wholeLines) << "the result does not end on a whole line";
+  EXPECT_NE(readFileBytes(directory_ / "OUT.TXT").find("*Break*"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, RunAwayFromTheTerminal,
-                         ::testing::Values(RedirectedOutput{"Pipe", "| cat >OUT.TXT"},
-                                           RedirectedOutput{"File", ">OUT.TXT"}),
-                         [](const ::testing::TestParamInfo<RedirectedOutput>& param) {
-                           return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, RunAwayFromTheTerminal,
+    ::testing::Values(RedirectedOutput{"Pipe", "| (trap '' INT; exec cat >OUT.TXT)"},
+                      RedirectedOutput{"File", ">OUT.TXT"}),
+    [](const ::testing::TestParamInfo<RedirectedOutput>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace kolvex::testing
