@@ -35,7 +35,12 @@ rem From inside DIR: a pattern with a path before it finds nothing in some
 rem cmd.exe versions.
 pushd "%top%"
 set "topfull=%CD%"
-for /d %%A in (*) do call :area "%%A"
+rem The name is handed over in a variable: call would expand a % in it
+rem again and double its ^.
+for /d %%A in (*) do (
+  set "name=%%A"
+  call :area
+)
 popd
 
 setlocal EnableDelayedExpansion
@@ -51,7 +56,7 @@ exit /b 1
 rem One area. The list is found by its own name on the disk, whatever its
 rem case, so that the result replaces that file.
 :area
-set "area=%topfull%\%~1"
+set "area=%topfull%\%name%"
 if not exist "%area%\FILES.BBS" (
   set /a skipped+=1
   goto :eof
