@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "screen/screen_operations.h"
+#include "screen/terminal_form.h"
 
 namespace {
 
@@ -149,9 +149,10 @@ Timed runCat(const fs::path& list) {
   return timed;
 }
 
-// perOperation: the bytes of every operation leave before it returns, as
-// the layer's public operations do; otherwise only when 64 KiB are held,
-// which shows what the layer's own work costs apart from the writes.
+// perOperation: the bytes of every operation leave once they are due, as
+// with the layer's public operations; otherwise only when 64 KiB are
+// buffered, which shows what the layer's own work costs apart from the
+// writes.
 Timed runLayer(const std::vector<std::string>& lines, bool perOperation) {
   Pty pty = openTerminal();
   Drained drained;
@@ -162,30 +163,30 @@ Timed runLayer(const std::vector<std::string>& lines, bool perOperation) {
   start.outputFd = pty.slave;
   start.cursorRow = 25;
   start.cursorColumn = 1;
-  kolvex::screen::TextScreen screen = kolvex::screen::makeTerminalScreen(start);
+  kolvex::screen::TerminalForm screen(start);
   std::size_t written = 0;
   // What every public operation does: the operation, then its bytes leave
-  // when the hold is over (or, for comparison, only in 64 KiB pieces).
+  // when they are due (or, for comparison, only in 64 KiB pieces).
   const auto flush = [&] {
-    const std::size_t held = screen.writer.pending.size();
+    const std::size_t buffered = screen.writer.pending.size();
     if (perOperation) {
-      kolvex::screen::settleOutput(screen);
-    } else if (held >= 65536) {
-      kolvex::screen::flushWriter(screen.writer);
+      screen.flushIfDue();
+    } else if (buffered >= 65536) {
+      screen.flush();
     }
-    if (screen.writer.pending.empty()) written += held;
+    if (screen.writer.pending.empty()) written += buffered;
   };
-  kolvex::screen::clear(screen);
+  screen.clear();
   flush();
-  kolvex::screen::setWindow(screen, 6, 25);
+  screen.setWindow(6, 25);
   flush();
   for (const std::string& line : lines) {
-    kolvex::screen::printText(screen, line);
-    kolvex::screen::endLine(screen);
+    screen.printText(line);
+    screen.endLine();
     flush();
   }
   written += screen.writer.pending.size();
-  kolvex::screen::flushWriter(screen.writer);
+  screen.flush();
   const double cpuUsed = threadCpuSeconds() - cpuBefore;
   ::close(pty.slave);
   reader.join();

@@ -17,13 +17,13 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "screen/screen_operations.h"
+#include "screen/terminal_form.h"
 
 namespace kolvex::fuzz {
 namespace {
 
 using screen::ScreenModel;
-using screen::TextScreen;
+using screen::TerminalForm;
 
 // Follows the bytes sent to the terminal across operations.
 class TerminalOutputCheck {
@@ -232,7 +232,7 @@ class WriterRun {
     start.colorMode =
         (flags & 1) != 0 ? screen::ColorMode::TrueColor : screen::ColorMode::Palette16;
     start.backgroundErase = (flags & 2) != 0;
-    screen_ = screen::makeTerminalScreen(start);
+    screen_ = TerminalForm(start);
     detail_ = "terminal " + std::to_string(start.terminalRows) + "x" +
               std::to_string(start.terminalColumns) + ", cursor " +
               std::to_string(start.cursorRow) + "," + std::to_string(start.cursorColumn) +
@@ -267,15 +267,15 @@ class WriterRun {
         const std::string text(input_.bytes(length));
         for (const char c : text) bellsExpected_ += c == '\a' ? 1 : 0;
         const CursorAndWindow before = cursorAndWindow(screen_.model);
-        mustNotRefuse([&] { screen::printText(screen_, text); });
+        mustNotRefuse([&] { screen_.printText(text); });
         if (text.size() == 1) checkControlMove(before, static_cast<std::uint8_t>(text.front()));
         return "printText " + shownBytes(text);
       }
       case 1:
-        mustNotRefuse([&] { screen::endLine(screen_); });
+        mustNotRefuse([&] { screen_.endLine(); });
         return "endLine";
       case 2:
-        mustNotRefuse([&] { screen::clear(screen_); });
+        mustNotRefuse([&] { screen_.clear(); });
         checkCleared();
         return "clear";
       case 3:
@@ -283,7 +283,7 @@ class WriterRun {
       case 4:
         return setWindow();
       case 5:
-        mustNotRefuse([&] { screen::resetWindow(screen_); });
+        mustNotRefuse([&] { screen_.resetWindow(); });
         require(screen_.model.windowTop == 1 && screen_.model.windowBottom == screen_.model.rows &&
                     screen_.model.cursorRow == 1 && screen_.model.cursorColumn == 1,
                 "resetWindow makes the whole screen the window, cursor top left", detail_);
@@ -291,17 +291,17 @@ class WriterRun {
       case 6:
         return moveCursor();
       case 7:
-        screen::followReportLineEnd(screen_);
+        screen_.followReportLineEnd();
         return "report line end";
       case 8: {
         // A failure report's text, past the layer's printing rules.
         const std::string text(input_.bytes(input_.byte()));
         // Before the screen is taken the text goes out as it is, as the
         // catalogue holds it; the terminal was never the layer's.
-        if (!screen_.screenTaken) return "report text before the screen was taken (skipped)";
+        if (!screen_.taken()) return "report text before the screen was taken (skipped)";
         for (const char c : text) bellsExpected_ += c == '\a' ? 1 : 0;
         const CursorAndWindow before = cursorAndWindow(screen_.model);
-        screen::writeReportText(screen_, text);
+        screen_.writeReportText(text);
         const CursorAndWindow after = cursorAndWindow(screen_.model);
         require(after.cursorRow == before.cursorRow && after.cursorColumn == before.cursorColumn,
                 "report text leaves the layer's cursor where it was",
@@ -354,7 +354,7 @@ class WriterRun {
     const bool invalid = (!foreground && !background && !border) || outside(foreground, 0, 31) ||
                          outside(background, 0, 15) || outside(border, 0, 15);
     refusedWhen(
-        invalid, [&] { screen::setColors(screen_, foreground, background, border); }, shown);
+        invalid, [&] { screen_.setColors(foreground, background, border); }, shown);
     if (!refused_) {
       const ScreenModel& model = screen_.model;
       require((!foreground || model.foreground == *foreground) &&
@@ -371,7 +371,7 @@ class WriterRun {
     std::string shown = "setWindow " + std::to_string(top) + " " + std::to_string(bottom);
     const bool invalid = top < 1 || top > bottom || bottom > screen_.model.rows;
     refusedWhen(
-        invalid, [&] { screen::setWindow(screen_, top, bottom); }, shown);
+        invalid, [&] { screen_.setWindow(top, bottom); }, shown);
     if (!refused_) {
       const ScreenModel& model = screen_.model;
       require(model.windowTop == top && model.windowBottom == bottom && model.cursorRow == top &&
@@ -394,7 +394,7 @@ class WriterRun {
     const int rowBefore = model.cursorRow;
     const int columnBefore = model.cursorColumn;
     refusedWhen(
-        rowRefused || columnRefused, [&] { screen::moveCursor(screen_, row, column); }, shown);
+        rowRefused || columnRefused, [&] { screen_.moveCursor(row, column); }, shown);
     if (!refused_) {
       require(model.cursorRow == (row ? *row : rowBefore) &&
                   model.cursorColumn == (column ? *column : columnBefore),
@@ -484,7 +484,7 @@ class WriterRun {
   }
 
   InputReader& input_;
-  TextScreen screen_;
+  TerminalForm screen_;
   TerminalOutputCheck output_;
   std::string detail_;
   bool refused_ = false;

@@ -43,10 +43,10 @@ void reportLineEnd() {
 }
 
 // The report in the form the moment asks for; the caller decides what
-// comes after it. Whatever the screen still holds goes out first, so the
+// comes after it. What the screen has buffered goes out first, so the
 // report stands where the cursor is.
 void writeReport(RunError error) {
-  screen::flushOutput();
+  screen::flush();
   // A start-up report always takes this form: a line end and "run-time
   // error " before its own text, no location, no prompt.
   if (error.messageClass == MessageClass::StartUpReport) {
@@ -141,7 +141,7 @@ void closeFiles() {
 void reportBreak() {
   screen::discardTypedKeys();
   frame.pendingReport = PendingReport::Break;
-  screen::flushOutput();
+  screen::flush();
   writeConsoleText(*findMessage(MessageClass::ReportLabel, labels::Break));
   endProgram();
 }

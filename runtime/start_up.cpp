@@ -24,7 +24,7 @@ void startUp(DriverEntry runDriver) {
   screen::start();
   // A read from a device may wait for the user, who must first see every
   // line shown so far.
-  setDeviceWaitHook(screen::sendHeldOutput);
+  setDeviceWaitHook(screen::flush);
 
   // In a pipeline (`kolvex LIST 32 | less`) the terminal belongs to the
   // others: its settings are never touched, and the pause is its time alone.

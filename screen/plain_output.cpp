@@ -13,7 +13,7 @@ namespace {
 
 // Half a pipe's usual room (64 KiB on Linux): while the reader takes one
 // write, the next finds room, so the program does not wait on the reader.
-constexpr std::size_t heldBytes = std::size_t{32} * 1024;
+constexpr std::size_t fullBuffer = std::size_t{32} * 1024;
 constexpr std::string_view lineEnd = "\r\n";
 
 bool actsOnTerminal(unsigned char code) {
@@ -21,7 +21,7 @@ bool actsOnTerminal(unsigned char code) {
 }
 
 void flushWhenFull(PlainOutput& output) {
-  if (output.pending.size() >= heldBytes) flushPlain(output);
+  if (output.pending.size() >= fullBuffer) flush(output);
 }
 
 // Whether some byte of text leaves as something other than itself.
@@ -36,8 +36,8 @@ bool needsTranslation(const PlainOutput& output, std::string_view text) {
 
 }  // namespace
 
-void HeldBytes::grow(std::size_t count) {
-  const std::size_t wanted = std::max({size_ + count, 2 * room_, heldBytes + 1024});
+void OutputBuffer::grow(std::size_t count) {
+  const std::size_t wanted = std::max({size_ + count, 2 * room_, fullBuffer + 1024});
   std::unique_ptr<char[]> larger(new char[wanted]);
   if (size_ > 0) std::memcpy(larger.get(), storage_.get(), size_);
   storage_ = std::move(larger);
@@ -103,7 +103,7 @@ void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view
   flushWhenFull(output);
 }
 
-void flushPlain(PlainOutput& output) {
+void flush(PlainOutput& output) {
   if (output.fd < 0 || output.pending.empty()) return;
   sendAll(output.fd, output.pending.view());
   output.pending.clear();

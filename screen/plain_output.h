@@ -1,6 +1,6 @@
 // The screen's texts as plain bytes, for an output that is not a terminal
 // (a file, a pipe) or a terminal that takes no control sequences. Bytes are
-// held in memory and leave in large writes.
+// buffered in memory and leave in large writes.
 #pragma once
 
 #include <cstring>
@@ -14,7 +14,7 @@ namespace kolvex::screen {
 // Bytes waiting for one large write. Every echoed line is appended here in
 // a few pieces, so an append is one room check and a copy: no end mark, no
 // check of where the bytes are kept.
-class HeldBytes {
+class OutputBuffer {
  public:
   void append(const char* bytes, std::size_t count) {
     if (count == 0) return;
@@ -22,7 +22,7 @@ class HeldBytes {
     std::memcpy(storage_.get() + size_, bytes, count);
     size_ += count;
   }
-  HeldBytes& operator+=(std::string_view bytes) {
+  OutputBuffer& operator+=(std::string_view bytes) {
     append(bytes.data(), bytes.size());
     return *this;
   }
@@ -48,7 +48,7 @@ class HeldBytes {
 
 struct PlainOutput {
   int fd = -1;  // below 0 the bytes stay in pending
-  HeldBytes pending;
+  OutputBuffer pending;
   // The output column, counted for the fit rule in place of the cursor's.
   int column = 1;
   // The bytes go to a terminal after all (one that takes no control
@@ -68,6 +68,7 @@ void writePlainLine(PlainOutput& output, std::string_view text);
 // towards a terminal. textLength is the pieces' length added up.
 void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces,
                            std::size_t textLength);
-void flushPlain(PlainOutput& output);
+// Sends everything buffered, now.
+void flush(PlainOutput& output);
 
 }  // namespace kolvex::screen

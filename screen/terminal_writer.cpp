@@ -173,10 +173,10 @@ void writeCells(TerminalWriter& writer, const ScreenModel& model, int modelRow, 
   moveTo(writer, terminalRow, firstColumn);
   // Printable ASCII is its own glyph and goes out in stretches.
   char ascii[256];
-  std::size_t held = 0;
+  std::size_t stretch = 0;
   const auto sendAscii = [&] {
-    writer.pending.append(ascii, held);
-    held = 0;
+    writer.pending.append(ascii, stretch);
+    stretch = 0;
   };
   const ScreenCell* cell = &cellAt(model, modelRow, firstColumn);
   for (int column = firstColumn; column <= lastColumn; ++column, ++cell) {
@@ -185,8 +185,8 @@ void writeCells(TerminalWriter& writer, const ScreenModel& model, int modelRow, 
       setAttribute(writer, cell->attribute);
     }
     if (cell->code >= 32 && cell->code < 127) {
-      ascii[held++] = static_cast<char>(cell->code);
-      if (held == sizeof ascii) sendAscii();
+      ascii[stretch++] = static_cast<char>(cell->code);
+      if (stretch == sizeof ascii) sendAscii();
     } else {
       sendAscii();
       writer.pending += glyphUtf8(cell->code);
@@ -525,7 +525,7 @@ void handBackTerminal(TerminalWriter& writer, const ScreenModel& model) {
   writer.cursorHidden = false;
 }
 
-void flushWriter(TerminalWriter& writer) {
+void flush(TerminalWriter& writer) {
   if (writer.fd < 0 || writer.pending.empty()) return;
   sendAll(writer.fd, writer.pending);
   writer.pending.clear();

@@ -22,7 +22,7 @@ enum class ColorMode {
 };
 
 struct TerminalWriter {
-  int fd = -1;  // where flushWriter sends; below 0 the bytes stay in pending
+  int fd = -1;  // where flush sends; below 0 the bytes stay in pending
   std::string pending;
   int rows = 25;  // the terminal's own geometry
   int columns = 80;
@@ -94,6 +94,7 @@ void showRawText(TerminalWriter& writer, ScreenModel& model, std::string_view te
 // attributes, the cursor shown where the model has it. Nothing is erased.
 void handBackTerminal(TerminalWriter& writer, const ScreenModel& model);
 
-void flushWriter(TerminalWriter& writer);
+// Sends everything buffered, now.
+void flush(TerminalWriter& writer);
 
 }  // namespace kolvex::screen

@@ -1,14 +1,15 @@
-// The console layer of the run: one screen on standard output, adopted at
-// start. Every operation leaves its bytes with the terminal before it
-// returns; plain output waits in memory until a pause, a flush, the end or
-// a full buffer.
+// The console layer of the run: one screen on standard output, in the form
+// chosen at start. A terminal gets what an operation sent once it is due;
+// plain output waits in memory until a pause, a flush, the end or a full
+// buffer.
 #include "screen/text_screen.h"
 
 #include <chrono>
 
 #include "screen/console.h"
 #include "screen/fd_output.h"
-#include "screen/screen_operations.h"
+#include "screen/plain_form.h"
+#include "screen/terminal_form.h"
 #include "screen/timed_pause.h"
 
 namespace kolvex::screen {
@@ -25,48 +26,49 @@ constexpr auto lateCursorAnswerTime = std::chrono::milliseconds(3000);
 
 struct Console {
   // Until start, the plain form on standard output.
-  TextScreen screen = makePlainScreen(standardOutputFd(), -1);
-  // The screen as it starts when the cursor's place is asked for; the
+  PlainForm plain{standardOutputFd(), -1};
+  TerminalForm terminal;
+  ScreenForm* form = &plain;
+  // The terminal form as it starts once the cursor's place is known; the
   // terminal is asked only at the first change that depends on it, so a run
   // that clears the screen first never asks.
-  TerminalStart terminal;
+  TerminalStart terminalStart;
   bool cursorToAsk = false;
   bool keysEndPause = false;
   bool started = false;
   bool redirected = false;
 };
 
-// At namespace scope rather than inside console(): every echoed line looks
-// it up, and a function's static would be checked for its start each time.
-// Nothing runs the layer before main.
+// At namespace scope rather than a function's static: every echoed line
+// looks it up, and a function's static would be checked for its start each
+// time. Nothing runs the layer before main.
 Console theConsole;
 
-Console& console() {
-  return theConsole;
-}
-
-TextScreen& theScreen() {
-  return console().screen;
-}
-
-// Before the first change of the screen other than a clear.
-void learnCursor() {
-  Console& state = console();
-  if (!state.cursorToAsk) return;
+void learnCursor(Console& state) {
   state.cursorToAsk = false;
-  if (state.screen.screenTaken) return;
+  if (state.form->taken()) return;
   const std::optional<CursorPosition> cursor = queryCursorPosition(cursorAnswerTime);
   if (!cursor) return;
-  TerminalStart terminal = state.terminal;
-  terminal.cursorRow = cursor->row;
-  terminal.cursorColumn = cursor->column;
-  state.screen = makeTerminalScreen(terminal);
+  TerminalStart start = state.terminalStart;
+  start.cursorRow = cursor->row;
+  start.cursorColumn = cursor->column;
+  state.terminal = TerminalForm(start);
+}
+
+// Every operation that changes the screen: the cursor's place is learnt
+// before the first one, and what each sends leaves once it is due.
+template <typename Operation>
+void onScreen(const Operation& operation) {
+  Console& state = theConsole;
+  if (state.cursorToAsk) learnCursor(state);
+  operation(*state.form);
+  state.form->flushIfDue();
 }
 
 }  // namespace
 
 void start() {
-  Console& state = console();
+  Console& state = theConsole;
   const ConsoleFacts facts = probeConsole();
   // Keys may end the pause only while the terminal is this program's: in a
   // pipeline it belongs to the others.
@@ -75,89 +77,68 @@ void start() {
   state.started = true;
   if (!facts.outputIsTerminal || facts.dumbTerminal) {
     const bool clearsConsole = !facts.outputIsTerminal && !facts.dumbTerminal;
-    state.screen = makePlainScreen(standardOutputFd(), clearsConsole ? facts.terminalFd : -1,
-                                   facts.outputIsTerminal);
+    state.plain = PlainForm(standardOutputFd(), clearsConsole ? facts.terminalFd : -1,
+                            facts.outputIsTerminal);
+    state.form = &state.plain;
     return;
   }
   state.cursorToAsk = true;
-  TerminalStart& terminal = state.terminal;
+  TerminalStart& terminal = state.terminalStart;
   terminal.outputFd = standardOutputFd();
   terminal.terminalRows = facts.rows;
   terminal.terminalColumns = facts.columns;
   terminal.colorMode = facts.colorMode;
   terminal.backgroundErase = facts.backgroundErase;
-  state.screen = makeTerminalScreen(terminal);
+  state.terminal = TerminalForm(terminal);
+  state.form = &state.terminal;
 }
 
 void clear() {
   // A clear at the start leaves the same screen wherever the cursor stood.
-  console().cursorToAsk = false;
-  clear(theScreen());
-  settleOutput(theScreen());
+  theConsole.cursorToAsk = false;
+  onScreen([](ScreenForm& form) { form.clear(); });
 }
 
 void setColors(std::optional<std::int16_t> foreground, std::optional<std::int16_t> background,
                std::optional<std::int16_t> border) {
-  learnCursor();
-  setColors(theScreen(), foreground, background, border);
-  settleOutput(theScreen());
+  onScreen([&](ScreenForm& form) { form.setColors(foreground, background, border); });
 }
 
 void printText(std::string_view text) {
-  learnCursor();
-  printText(theScreen(), text);
-  settleOutput(theScreen());
+  onScreen([&](ScreenForm& form) { form.printText(text); });
 }
 
 void endLine() {
-  learnCursor();
-  endLine(theScreen());
-  settleOutput(theScreen());
+  onScreen([](ScreenForm& form) { form.endLine(); });
 }
 
 void printLine(std::string_view text) {
-  learnCursor();
-  TextScreen& screen = theScreen();
-  printLine(screen, text);
-  settleOutput(screen);
+  onScreen([&](ScreenForm& form) { form.printLine(text); });
 }
 
 void printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
-  // Every echoed line comes this way: the console is looked up once.
-  Console& state = console();
-  if (state.cursorToAsk) learnCursor();
-  printLine(state.screen, pieces, holdsLineBreaks);
-  settleOutput(state.screen);
+  onScreen([&](ScreenForm& form) { form.printLine(pieces, holdsLineBreaks); });
 }
 
 void setWindow(std::int16_t top, std::int16_t bottom) {
-  learnCursor();
-  setWindow(theScreen(), top, bottom);
-  settleOutput(theScreen());
+  onScreen([&](ScreenForm& form) { form.setWindow(top, bottom); });
 }
 
 void resetWindow() {
-  learnCursor();
-  resetWindow(theScreen());
-  settleOutput(theScreen());
+  onScreen([](ScreenForm& form) { form.resetWindow(); });
 }
 
 void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column) {
-  learnCursor();
-  moveCursor(theScreen(), row, column);
-  settleOutput(theScreen());
+  onScreen([&](ScreenForm& form) { form.moveCursor(row, column); });
 }
 
 void pause(std::int32_t seconds) {
-  sendHeld(theScreen());
-  waitTicksOrKey(pauseTicks(seconds), console().keysEndPause);
+  theConsole.form->flush();
+  waitTicksOrKey(pauseTicks(seconds), theConsole.keysEndPause);
 }
 
 void finish() {
-  TextScreen& screen = theScreen();
-  if (!screen.screenTaken) return;
-  if (!screen.plainForm) handBackTerminal(screen.writer, screen.model);
-  sendHeld(screen);
+  theConsole.form->handBack();
 }
 
 void awaitCursorAnswer() {
@@ -169,23 +150,17 @@ std::string numberText(std::int16_t value) {
   return (wide < 0 ? "-" : " ") + std::to_string(wide < 0 ? -wide : wide);
 }
 
-void flushOutput() {
-  TextScreen& screen = theScreen();
-  if (!screen.plainForm && screen.screenTaken) {
-    handOverForRawText(screen.writer, screen.model);
-    flushWriter(screen.writer);
-    return;
-  }
-  sendHeld(screen);
+void writeReportText(std::string_view text) {
+  theConsole.form->writeReportText(text);
+  theConsole.form->flush();
 }
 
-void writeReportText(std::string_view text) {
-  writeReportText(theScreen(), text);
-  sendHeld(theScreen());
+void flush() {
+  theConsole.form->flush();
 }
 
 void followReportLineEnd() {
-  followReportLineEnd(theScreen());
+  theConsole.form->followReportLineEnd();
 }
 
 void interruptPause() {
@@ -193,28 +168,15 @@ void interruptPause() {
 }
 
 void releaseTerminal() {
-  TextScreen& screen = theScreen();
-  if (!screen.plainForm && screen.screenTaken) handBackTerminal(screen.writer, screen.model);
-  sendHeld(screen);
+  theConsole.form->handBack();
 }
 
 void retakeTerminal() {
-  TextScreen& screen = theScreen();
-  if (screen.plainForm || !screen.screenTaken) return;
-  // The terminal may have changed size while the job was stopped.
-  const std::optional<CursorPosition> size = terminalSize(screen.writer.fd);
-  resizeTerminal(screen.writer, size ? size->row : screen.writer.rows,
-                 size ? size->column : screen.writer.columns, screen.model.rows);
-  repaintAll(screen.writer, screen.model);
-  sendHeld(screen);
-}
-
-void sendHeldOutput() {
-  sendHeld(theScreen());
+  theConsole.form->retake();
 }
 
 bool outputRedirected() {
-  const Console& state = console();
+  const Console& state = theConsole;
   return state.started ? state.redirected : !isTerminal(standardOutputFd());
 }
 

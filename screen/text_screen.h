@@ -1,5 +1,6 @@
 // The console layer: every text of a run is shown through these operations.
-// Bad arguments raise run error 5 and leave the state unchanged.
+// Bad arguments raise errors::IllegalFunctionCall and leave the screen as
+// it was.
 #pragma once
 
 #include <cstdint>
@@ -31,18 +32,15 @@ void finish();
 void awaitCursorAnswer();
 std::string numberText(std::int16_t value);
 
-// Sends whatever output the layer still holds, so that a failure report
-// comes after it.
-void flushOutput();
-
 // A failure report's text, sent at once: where the terminal's cursor
 // stands, each character in the colours of the cell it lands on; into a
 // redirected output as the bytes themselves.
 void writeReportText(std::string_view text);
 
-// Sends what the layer holds without handing the terminal over; for a step
-// that may wait on the user (a read from a device such as the keyboard).
-void sendHeldOutput();
+// Sends everything buffered, now: before a failure report, so that the
+// report comes after it, and before any step that may wait on the user (a
+// read from a device such as the keyboard).
+void flush();
 
 // A line end written raw by a failure report: the cursor follows it
 // without the window scrolling.

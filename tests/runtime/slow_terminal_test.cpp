@@ -237,7 +237,7 @@ TEST_P(LateAnswerWait, KeyPromptWaitsForARealKey) {
     screen::takeConsole();
     screen::printLine("asked");
     screen::printLine(keyPrompt);
-    screen::sendHeldOutput();
+    screen::flush();
     screen::waitForOneKey([] { return false; });
     screen::printLine("prompt ended");
     screen::finish();

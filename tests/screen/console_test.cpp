@@ -394,7 +394,7 @@ TEST(ConsoleHandBackTest, ReleasedTerminalIsRepaintedWhenTakenAgain) {
         writeRaw("\x1b[2J\x1b[H$ jobs");  // the shell while the job was stopped
         screen::retakeTerminal();
         screen::printLine("more");
-        screen::sendHeldOutput();  // as any step that waits on the user does
+        screen::flush();  // as any step that waits on the user does
         readGoAhead(tty);
         screen::finish();
         return 0;
@@ -424,7 +424,7 @@ TEST(ConsoleHandBackTest, RawReportFollowsTheCursorAndScrollsTheWholeScreen) {
         for (int row = 1; row <= 5; ++row) screen::printLine("status " + std::to_string(row));
         screen::setWindow(6, 25);
         for (int line = 1; line <= 25; ++line) screen::printLine("line " + std::to_string(line));
-        screen::flushOutput();
+        screen::flush();
         screen::writeReportText("\r\n");
         screen::followReportLineEnd();
         screen::writeReportText("File not found");

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/screen_operations.h"
+#include "screen/plain_form.h"
 #include "screen/text_screen.h"
 #include "support/child_process.h"
 #include "support/output_pipe.h"
@@ -20,92 +20,83 @@ namespace kolvex::testing {
 namespace {
 
 TEST(PlainFormTest, WritesThePrintedBytesWithLineEndsAsCrLf) {
-  using Steps = std::function<void(screen::TextScreen&)>;
+  using Steps = std::function<void(screen::PlainForm&)>;
   const struct {
     const char* name;
     Steps steps;
     std::string bytes;
   } cases[] = {
-      {"a line", [](auto& s) { screen::printText(s, "abc"), screen::endLine(s); }, "abc\r\n"},
-      {"10 and 13 inside a text", [](auto& s) { screen::printText(s, "a\nb\rc"); }, "a\r\nb\r\nc"},
-      {"a line in one operation", [](auto& s) { screen::printLine(s, "abc"); }, "abc\r\n"},
-      {"10 and 13 inside a line in one operation", [](auto& s) { screen::printLine(s, "a\nb\r"); },
+      {"a line", [](auto& s) { s.printText("abc"), s.endLine(); }, "abc\r\n"},
+      {"10 and 13 inside a text", [](auto& s) { s.printText("a\nb\rc"); }, "a\r\nb\r\nc"},
+      {"a line in one operation", [](auto& s) { s.printLine("abc"); }, "abc\r\n"},
+      {"10 and 13 inside a line in one operation", [](auto& s) { s.printLine("a\nb\r"); },
        "a\r\nb\r\n\r\n"},
       {"a line in one operation that does not fit: line end first",
-       [](auto& s) {
-         screen::printText(s, std::string(70, 'x')), screen::printLine(s, "yyyyyyyyyyy");
-       },
+       [](auto& s) { s.printText(std::string(70, 'x')), s.printLine("yyyyyyyyyyy"); },
        std::string(70, 'x') + "\r\nyyyyyyyyyyy\r\n"},
-      {"other controls as they are", [](auto& s) { screen::printText(s, "\x07\t\x0c\x1b[2J\x1c"); },
+      {"other controls as they are", [](auto& s) { s.printText("\x07\t\x0c\x1b[2J\x1c"); },
        "\x07\t\x0c\x1b[2J\x1c"},
-      {"upper half as it is", [](auto& s) { screen::printText(s, "\x9b\xb0\xff"); },
-       "\x9b\xb0\xff"},
+      {"upper half as it is", [](auto& s) { s.printText("\x9b\xb0\xff"); }, "\x9b\xb0\xff"},
       {"fits in what is left of 80 columns",
-       [](auto& s) {
-         screen::printText(s, std::string(70, 'x')), screen::printText(s, "yyyyyyyyyy");
-       },
+       [](auto& s) { s.printText(std::string(70, 'x')), s.printText("yyyyyyyyyy"); },
        std::string(70, 'x') + "yyyyyyyyyy"},
       {"does not fit: line end first",
-       [](auto& s) {
-         screen::printText(s, std::string(70, 'x')), screen::printText(s, "yyyyyyyyyyy");
-       },
+       [](auto& s) { s.printText(std::string(70, 'x')), s.printText("yyyyyyyyyyy"); },
        std::string(70, 'x') + "\r\nyyyyyyyyyyy"},
-      {"long text from column 1 is not broken",
-       [](auto& s) { screen::printText(s, std::string(200, 'z')); }, std::string(200, 'z')},
+      {"long text from column 1 is not broken", [](auto& s) { s.printText(std::string(200, 'z')); },
+       std::string(200, 'z')},
       {"a report line end restarts the column count",
        [](auto& s) {
-         screen::printText(s, std::string(70, 'x'));
-         screen::followReportLineEnd(s);
-         screen::printText(s, std::string(20, 'y'));
+         s.printText(std::string(70, 'x'));
+         s.followReportLineEnd();
+         s.printText(std::string(20, 'y'));
        },
        std::string(70, 'x') + std::string(20, 'y')},
       {"screen operations write nothing",
        [](auto& s) {
-         screen::clear(s);
-         screen::setColors(s, 15, 4);
-         screen::setWindow(s, 6, 25);
-         screen::resetWindow(s);
-         screen::moveCursor(s, 24, 1);
+         s.clear();
+         s.setColors(15, 4);
+         s.setWindow(6, 25);
+         s.resetWindow();
+         s.moveCursor(24, 1);
        },
        ""},
   };
   for (const auto& c : cases) {
-    screen::TextScreen plain = screen::makePlainScreen(-1, -1);
+    screen::PlainForm plain(-1, -1);
     c.steps(plain);
-    EXPECT_EQ(plain.plain.pending.view(), c.bytes) << c.name;
+    EXPECT_EQ(plain.output.pending.view(), c.bytes) << c.name;
   }
 }
 
 TEST(PlainFormTest, WindowOperationsAreIgnoredWithoutChecks) {
-  screen::TextScreen plain = screen::makePlainScreen(-1, -1);
-  EXPECT_EQ(raisedErrorNumber([&] { screen::setWindow(plain, 0, 99); }), -1);
+  screen::PlainForm plain(-1, -1);
+  EXPECT_EQ(raisedErrorNumber([&] { plain.setWindow(0, 99); }), -1);
   EXPECT_EQ(plain.model.windowTop, 1);
   EXPECT_EQ(plain.model.windowBottom, 24);
   // Cursor placement still checks against the start-up window.
-  EXPECT_EQ(raisedErrorNumber([&] { screen::moveCursor(plain, 25, 1); }), -1);
-  EXPECT_EQ(raisedErrorNumber([&] { screen::moveCursor(plain, 24, 81); }),
-            errors::IllegalFunctionCall);
-  EXPECT_EQ(raisedErrorNumber([&] { screen::setColors(plain, 32, 0); }),
-            errors::IllegalFunctionCall);
+  EXPECT_EQ(raisedErrorNumber([&] { plain.moveCursor(25, 1); }), -1);
+  EXPECT_EQ(raisedErrorNumber([&] { plain.moveCursor(24, 81); }), errors::IllegalFunctionCall);
+  EXPECT_EQ(raisedErrorNumber([&] { plain.setColors(32, 0); }), errors::IllegalFunctionCall);
 }
 
 TEST(PlainFormTest, ClearStillClearsTheConsoleBehindTheRedirection) {
   OutputPipe console;
-  screen::TextScreen plain = screen::makePlainScreen(-1, console.writeFd());
-  screen::printText(plain, "before");
-  screen::clear(plain);
-  screen::printText(plain, "after");
-  EXPECT_EQ(plain.plain.pending.view(), "beforeafter");
+  screen::PlainForm plain(-1, console.writeFd());
+  plain.printText("before");
+  plain.clear();
+  plain.printText("after");
+  EXPECT_EQ(plain.output.pending.view(), "beforeafter");
   EXPECT_EQ(console.readAvailable(), "\x1b[H\x1b[2J");
 }
 
 TEST(PlainFormTest, TowardsATerminalBytesItWouldActOnLeaveAsGlyphs) {
-  screen::TextScreen plain = screen::makePlainScreen(-1, -1, true);
-  screen::printText(plain, "\x1b[2J\x9b\x07\t\x0c\x7f\x01ok\n");
-  EXPECT_EQ(plain.plain.pending.view(), "←[2J¢\x07\t♀⌂☺ok\r\n");
-  plain.plain.pending.clear();
-  screen::printLine(plain, "\x01ok");
-  EXPECT_EQ(plain.plain.pending.view(), "☺ok\r\n");
+  screen::PlainForm plain(-1, -1, true);
+  plain.printText("\x1b[2J\x9b\x07\t\x0c\x7f\x01ok\n");
+  EXPECT_EQ(plain.output.pending.view(), "←[2J¢\x07\t♀⌂☺ok\r\n");
+  plain.output.pending.clear();
+  plain.printLine("\x01ok");
+  EXPECT_EQ(plain.output.pending.view(), "☺ok\r\n");
 }
 
 // The echo hands a line over in pieces, and says whether any holds CR or
@@ -137,25 +128,25 @@ TEST(PlainFormTest, ALineInPiecesLeavesAsTheJoinedLine) {
       {"towards a terminal, glyphs", true, "", {"\x01", "ok"}, false, "☺ok\r\n"},
   };
   for (const Case& c : cases) {
-    screen::TextScreen plain = screen::makePlainScreen(-1, -1, c.towardsTerminal);
-    if (!c.before.empty()) screen::printText(plain, c.before);
-    screen::printLine(plain, c.pieces, c.holdsLineBreaks);
-    EXPECT_EQ(plain.plain.pending.view(), c.bytes) << c.name;
+    screen::PlainForm plain(-1, -1, c.towardsTerminal);
+    if (!c.before.empty()) plain.printText(c.before);
+    plain.printLine(c.pieces, c.holdsLineBreaks);
+    EXPECT_EQ(plain.output.pending.view(), c.bytes) << c.name;
   }
 }
 
 TEST(PlainFormTest, HeldInMemoryUntilFlushedOrFull) {
   OutputPipe output;
-  screen::TextScreen plain = screen::makePlainScreen(output.writeFd(), -1);
+  screen::PlainForm plain(output.writeFd(), -1);
   for (int line = 0; line < 100; ++line) {
-    screen::printText(plain, "a short line");
-    screen::endLine(plain);
+    plain.printText("a short line");
+    plain.endLine();
   }
   EXPECT_EQ(output.readAvailable(), "") << "a write per line would slow a long list";
-  screen::flushPlain(plain.plain);
+  plain.flush();
   EXPECT_EQ(output.readAvailable().size(), 1400U);
   const std::string bulk(70000, 'b');
-  screen::printText(plain, bulk);
+  plain.printText(bulk);
   EXPECT_EQ(output.readAvailable(), bulk) << "a full buffer leaves by itself";
 }
 

@@ -45,8 +45,7 @@ char32_t decodeUtf8(std::string_view bytes) {
 }  // namespace
 
 ShownScreen::ShownScreen(const screen::TerminalStart& start, std::string_view prefill)
-    : screen(screen::makeTerminalScreen(start)),
-      terminal(start.terminalRows, start.terminalColumns) {
+    : screen(start), terminal(start.terminalRows, start.terminalColumns) {
   terminal.feed(prefill);
 }
 
@@ -128,24 +127,24 @@ std::string echoedLineText(int number) {
   return "echoed line " + std::to_string(number);
 }
 
-void drawStatusAndEcho(screen::TextScreen& screen, int echoedLines) {
-  screen::clear(screen);
-  screen::setColors(screen, 15, 4);
-  screen::printText(screen, std::string(16, ' ') + "TITLE" + std::string(56, ' '));
-  screen::endLine(screen);
-  screen::setColors(screen, 7, 0);
+void drawStatusAndEcho(screen::TerminalForm& screen, int echoedLines) {
+  screen.clear();
+  screen.setColors(15, 4);
+  screen.printText(std::string(16, ' ') + "TITLE" + std::string(56, ' '));
+  screen.endLine();
+  screen.setColors(7, 0);
   for (const char* status : {"input", "column", "output"}) {
-    screen::printText(screen, status);
-    screen::endLine(screen);
+    screen.printText(status);
+    screen.endLine();
   }
-  screen::setColors(screen, 15, 4);
-  screen::printText(screen, std::string(77, ' '));
-  screen::endLine(screen);
-  screen::setColors(screen, 7, 0);
-  screen::setWindow(screen, 6, 25);
+  screen.setColors(15, 4);
+  screen.printText(std::string(77, ' '));
+  screen.endLine();
+  screen.setColors(7, 0);
+  screen.setWindow(6, 25);
   for (int line = 1; line <= echoedLines; ++line) {
-    screen::printText(screen, echoedLineText(line));
-    screen::endLine(screen);
+    screen.printText(echoedLineText(line));
+    screen.endLine();
   }
 }
 

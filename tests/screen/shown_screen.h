@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/screen_operations.h"
+#include "screen/terminal_form.h"
 #include "support/pty_terminal.h"
 
 namespace kolvex::testing {
@@ -20,7 +20,7 @@ struct ShownScreen {
   // The terminal receives what the writer holds.
   void show();
 
-  screen::TextScreen screen;
+  screen::TerminalForm screen;
   VirtualTerminal terminal;
 };
 
@@ -47,6 +47,6 @@ std::string echoedLineText(int number);
 
 // What a trimming run draws: the red title and bar around three status
 // rows, then the echo window of rows 6 to 25 with that many lines in it.
-void drawStatusAndEcho(screen::TextScreen& screen, int echoedLines);
+void drawStatusAndEcho(screen::TerminalForm& screen, int echoedLines);
 
 }  // namespace kolvex::testing

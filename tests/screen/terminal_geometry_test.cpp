@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/screen_operations.h"
+#include "screen/terminal_form.h"
 #include "shown_screen.h"
 #include "support/raised_run_error.h"
 
@@ -38,8 +38,8 @@ TEST(SmallTerminalTest, KeepsStatusRowsAndNewestEchoedRowsInView) {
 
     // The closing steps: the cursor ends visible on row 24 (or the last row
     // the terminal has, which shows model row 24).
-    screen::resetWindow(shown.screen);
-    screen::moveCursor(shown.screen, 24, 1);
+    shown.screen.resetWindow();
+    shown.screen.moveCursor(24, 1);
     screen::handBackTerminal(shown.screen.writer, shown.screen.model);
     shown.show();
     EXPECT_TRUE(shown.terminal.cursorVisible()) << c.rows;
@@ -52,8 +52,8 @@ TEST(SmallTerminalTest, TextPrintedFromTheBottomScrollsWithoutGaps) {
   for (const int rows : {24, 20, 12}) {
     ShownScreen shown(terminalStart(rows, 1, rows, 80), "\x1b[2J");
     for (int line = 1; line <= 20; ++line) {
-      screen::printText(shown.screen, echoedLineText(line));
-      screen::endLine(shown.screen);
+      shown.screen.printText(echoedLineText(line));
+      shown.screen.endLine();
     }
     shown.show();
     // The cursor waits on the blank bottom row; the rows above it hold the
@@ -68,17 +68,17 @@ TEST(SmallTerminalTest, TextPrintedFromTheBottomScrollsWithoutGaps) {
 
 TEST(NarrowTerminalTest, ColumnsBeyondTheTerminalAreNotShown) {
   ShownScreen shown(terminalStart(1, 1, 25, 60));
-  screen::clear(shown.screen);
+  shown.screen.clear();
   const std::string full(80, 'w');
-  screen::printText(shown.screen, full);
-  screen::endLine(shown.screen);
-  screen::printText(shown.screen, "next");
-  screen::endLine(shown.screen);
+  shown.screen.printText(full);
+  shown.screen.endLine();
+  shown.screen.printText("next");
+  shown.screen.endLine();
   shown.show();
   EXPECT_EQ(shown.screen.model.width, 80);
   EXPECT_EQ(shownText(shown.terminal, 1), std::string(60, 'w'));
   EXPECT_EQ(shownText(shown.terminal, 2), "next");
-  EXPECT_EQ(raisedErrorNumber([&] { screen::moveCursor(shown.screen, 3, 80); }), -1);
+  EXPECT_EQ(raisedErrorNumber([&] { shown.screen.moveCursor(3, 80); }), -1);
   EXPECT_TRUE(terminalShowsModel(shown));
 }
 
@@ -91,19 +91,17 @@ TEST(LargeTerminalTest, KeepsItsOwnGeometryUpTo255) {
     ShownScreen shown(terminalStart(1, 1, c.rows, c.columns));
     EXPECT_EQ(shown.screen.model.rows, c.modelRows);
     EXPECT_EQ(shown.screen.model.width, c.modelColumns);
-    screen::clear(shown.screen);
-    EXPECT_EQ(raisedErrorNumber([&] {
-                screen::setWindow(shown.screen, 6, static_cast<std::int16_t>(c.modelRows));
-              }),
+    shown.screen.clear();
+    EXPECT_EQ(raisedErrorNumber(
+                  [&] { shown.screen.setWindow(6, static_cast<std::int16_t>(c.modelRows)); }),
               -1);
-    EXPECT_EQ(raisedErrorNumber([&] {
-                screen::setWindow(shown.screen, 6, static_cast<std::int16_t>(c.modelRows + 1));
-              }),
+    EXPECT_EQ(raisedErrorNumber(
+                  [&] { shown.screen.setWindow(6, static_cast<std::int16_t>(c.modelRows + 1)); }),
               5);
     const std::string full(static_cast<std::size_t>(c.modelColumns), 'L');
     for (int line = 0; line < c.modelRows; ++line) {
-      screen::printText(shown.screen, full);
-      screen::endLine(shown.screen);
+      shown.screen.printText(full);
+      shown.screen.endLine();
     }
     shown.show();
     EXPECT_EQ(shownText(shown.terminal, c.modelRows - 1), full) << c.rows;
@@ -113,7 +111,7 @@ TEST(LargeTerminalTest, KeepsItsOwnGeometryUpTo255) {
 }
 
 // One random operation with valid arguments; returns what it was.
-std::string randomOperation(screen::TextScreen& screen, std::mt19937& random) {
+std::string randomOperation(screen::TerminalForm& screen, std::mt19937& random) {
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
@@ -135,43 +133,42 @@ std::string randomOperation(screen::TextScreen& screen, std::mt19937& random) {
         text += static_cast<char>(pick(128, 255));
       }
     }
-    screen::printText(screen, text);
+    screen.printText(text);
     return "printText of " + std::to_string(text.size()) + " bytes";
   }
   if (kind < 60) {
-    screen::endLine(screen);
+    screen.endLine();
     return "endLine";
   }
   if (kind < 70) {
     const int foreground = pick(0, 31);
     const int background = pick(0, 15);
-    screen::setColors(screen, static_cast<std::int16_t>(foreground),
-                      static_cast<std::int16_t>(background));
+    screen.setColors(static_cast<std::int16_t>(foreground), static_cast<std::int16_t>(background));
     return "setColors " + std::to_string(foreground) + "," + std::to_string(background);
   }
   if (kind < 76) {
     const int top = pick(1, model.rows);
     const int bottom = pick(top, model.rows);
-    screen::setWindow(screen, static_cast<std::int16_t>(top), static_cast<std::int16_t>(bottom));
+    screen.setWindow(static_cast<std::int16_t>(top), static_cast<std::int16_t>(bottom));
     return "setWindow " + std::to_string(top) + "," + std::to_string(bottom);
   }
   if (kind < 79) {
-    screen::resetWindow(screen);
+    screen.resetWindow();
     return "resetWindow";
   }
   if (kind < 89) {
     int row = pick(model.windowTop, model.windowBottom + 1);
     if (row > model.windowBottom) row = model.rows;
     const int column = pick(1, model.width);
-    screen::moveCursor(screen, static_cast<std::int16_t>(row), static_cast<std::int16_t>(column));
+    screen.moveCursor(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column));
     return "moveCursor " + std::to_string(row) + "," + std::to_string(column);
   }
   if (kind < 91) {
-    screen::clear(screen);
+    screen.clear();
     return "clear";
   }
   if (kind < 93) {
-    screen::followReportLineEnd(screen);
+    screen.followReportLineEnd();
     return "followReportLineEnd";
   }
   if (kind < 96) {
@@ -192,7 +189,7 @@ std::string randomOperation(screen::TextScreen& screen, std::mt19937& random) {
         text += static_cast<char>(pick(128, 255));
       }
     }
-    screen::writeReportText(screen, text);
+    screen.writeReportText(text);
     return "writeReportText of " + std::to_string(text.size()) + " bytes";
   }
   // The job stopped and continued: handed back, then repainted.
@@ -223,7 +220,7 @@ TEST(TerminalFollowsModelTest, LongMixedRunsLeaveTheTerminalShowingTheModel) {
     start.backgroundErase = c.backgroundErase;
     ShownScreen shown(start);
     std::mt19937 random(20260101);
-    screen::clear(shown.screen);
+    shown.screen.clear();
     for (int step = 0; step < 600; ++step) {
       const std::string operation = randomOperation(shown.screen, random);
       shown.show();

@@ -1,4 +1,4 @@
-// The layer's operations in terminal form, checked on what libvterm shows
+// The terminal form of the screen, checked on what libvterm shows
 // after it has been fed the writer's bytes.
 #include <functional>
 #include <optional>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/screen_operations.h"
+#include "screen/terminal_form.h"
 #include "shown_screen.h"
 #include "support/raised_run_error.h"
 
@@ -33,12 +33,12 @@ TEST(WrapTest, LongLinesWrapCharacterByCharacter) {
   } cases[] = {{0, 1}, {1, 1}, {79, 1}, {80, 1}, {81, 2}, {160, 2}, {161, 3}};
   for (const auto& c : cases) {
     ShownScreen shown(terminalStart(1, 1));
-    screen::clear(shown.screen);
+    shown.screen.clear();
     const std::string text = digits(c.length);
-    screen::printText(shown.screen, text);
-    screen::endLine(shown.screen);
-    screen::printText(shown.screen, "next");
-    screen::endLine(shown.screen);
+    shown.screen.printText(text);
+    shown.screen.endLine();
+    shown.screen.printText("next");
+    shown.screen.endLine();
     shown.show();
     for (int row = 1; row <= c.rowsTaken; ++row) {
       const std::size_t from = static_cast<std::size_t>(row - 1) * 80;
@@ -54,12 +54,12 @@ TEST(WrapTest, LongLinesWrapCharacterByCharacter) {
 
 TEST(WrapTest, FullRowLeavesWrapPendingUntilTheNextGlyph) {
   ShownScreen shown(terminalStart(3, 1));
-  screen::printText(shown.screen, digits(80));
+  shown.screen.printText(digits(80));
   EXPECT_EQ(shown.screen.model.cursorRow, 3);
   EXPECT_EQ(shown.screen.model.cursorColumn, 81);
-  screen::printText(shown.screen, "");
+  shown.screen.printText("");
   EXPECT_EQ(shown.screen.model.cursorColumn, 81) << "an empty text fits anywhere";
-  screen::printText(shown.screen, "x");
+  shown.screen.printText("x");
   shown.show();
   EXPECT_EQ(shown.terminal.cell(4, 1).codepoint, U'x');
   EXPECT_EQ(shown.terminal.cell(3, 80).codepoint, U'9');
@@ -75,8 +75,8 @@ TEST(FitRuleTest, TextLongerThanTheRestOfTheRowStartsOnTheNext) {
   } cases[] = {{70, 11, false}, {70, 12, true}, {1, 200, false}, {80, 1, false}, {80, 2, true}};
   for (const auto& c : cases) {
     ShownScreen shown(terminalStart(1, 1));
-    screen::moveCursor(shown.screen, 10, static_cast<std::int16_t>(c.startColumn));
-    screen::printText(shown.screen, std::string(c.length, 'f'));
+    shown.screen.moveCursor(10, static_cast<std::int16_t>(c.startColumn));
+    shown.screen.printText(std::string(c.length, 'f'));
     shown.show();
     const int row = c.startsOnNextRow ? 11 : 10;
     const int column = c.startsOnNextRow ? 1 : c.startColumn;
@@ -88,18 +88,18 @@ TEST(FitRuleTest, TextLongerThanTheRestOfTheRowStartsOnTheNext) {
 
 TEST(EchoWindowTest, WindowScrollsAloneAndFreedRowTakesCurrentColours) {
   ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
-  screen::clear(shown.screen);
+  shown.screen.clear();
   for (int row = 1; row <= 5; ++row) {
-    screen::printText(shown.screen, "row " + std::to_string(row));
-    screen::endLine(shown.screen);
+    shown.screen.printText("row " + std::to_string(row));
+    shown.screen.endLine();
   }
-  screen::setWindow(shown.screen, 6, 25);
+  shown.screen.setWindow(6, 25);
   for (int line = 1; line <= 25; ++line) {
-    screen::printText(shown.screen, lineText(line));
-    screen::endLine(shown.screen);
+    shown.screen.printText(lineText(line));
+    shown.screen.endLine();
   }
-  screen::setColors(shown.screen, 15, 4);
-  screen::endLine(shown.screen);
+  shown.screen.setColors(15, 4);
+  shown.screen.endLine();
   shown.show();
   for (int row = 1; row <= 5; ++row) {
     EXPECT_EQ(shownText(shown.terminal, row), "row " + std::to_string(row));
@@ -119,10 +119,10 @@ TEST(EchoWindowTest, WindowScrollsAloneAndFreedRowTakesCurrentColours) {
 
 TEST(StartWindowTest, ScrollsRowsAboveTheLastAndLeavesItAlone) {
   ShownScreen shown(terminalStart(24, 1), numberedRows(25, 24, 1) + "\x1b[2K");
-  screen::printText(shown.screen, "a");
-  screen::endLine(shown.screen);
-  screen::printText(shown.screen, "b");
-  screen::endLine(shown.screen);
+  shown.screen.printText("a");
+  shown.screen.endLine();
+  shown.screen.printText("b");
+  shown.screen.endLine();
   shown.show();
   EXPECT_EQ(shownText(shown.terminal, 1), "row 3");
   EXPECT_EQ(shownText(shown.terminal, 21), "row 23");
@@ -133,8 +133,8 @@ TEST(StartWindowTest, ScrollsRowsAboveTheLastAndLeavesItAlone) {
 
   // A line end on the last row, outside the window, scrolls the window and
   // lands on its bottom row.
-  screen::moveCursor(shown.screen, 25, 1);
-  screen::endLine(shown.screen);
+  shown.screen.moveCursor(25, 1);
+  shown.screen.endLine();
   shown.show();
   EXPECT_EQ(shownText(shown.terminal, 22), "b");
   EXPECT_EQ(shownText(shown.terminal, 25), "row 25");
@@ -143,11 +143,11 @@ TEST(StartWindowTest, ScrollsRowsAboveTheLastAndLeavesItAlone) {
 
 TEST(StartWindowTest, AfterResetWindowTheLastRowScrollsToo) {
   ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
-  screen::resetWindow(shown.screen);
+  shown.screen.resetWindow();
   EXPECT_EQ(shown.screen.model.cursorRow, 1);
   EXPECT_EQ(shown.screen.model.cursorColumn, 1);
-  screen::moveCursor(shown.screen, 25, 1);
-  screen::endLine(shown.screen);
+  shown.screen.moveCursor(25, 1);
+  shown.screen.endLine();
   shown.show();
   EXPECT_EQ(shownText(shown.terminal, 1), "row 2");
   EXPECT_EQ(shownText(shown.terminal, 24), "row 25");
@@ -157,11 +157,11 @@ TEST(StartWindowTest, AfterResetWindowTheLastRowScrollsToo) {
 TEST(PendingScrollTest, CursorOnLastRowAtStartScrollsOnceBeforeTheFirstChange) {
   const struct {
     const char* name;
-    std::function<void(screen::TextScreen&)> firstOperation;
+    std::function<void(screen::TerminalForm&)> firstOperation;
   } cases[] = {
-      {"setColors", [](screen::TextScreen& s) { screen::setColors(s, 7, 0, std::nullopt); }},
-      {"moveCursor", [](screen::TextScreen& s) { screen::moveCursor(s, 24, 1); }},
-      {"printText of nothing", [](screen::TextScreen& s) { screen::printText(s, ""); }},
+      {"setColors", [](screen::TerminalForm& s) { s.setColors(7, 0, std::nullopt); }},
+      {"moveCursor", [](screen::TerminalForm& s) { s.moveCursor(24, 1); }},
+      {"printText of nothing", [](screen::TerminalForm& s) { s.printText(""); }},
   };
   for (const auto& c : cases) {
     ShownScreen shown(terminalStart(25, 7), numberedRows(25, 25, 7));
@@ -179,9 +179,9 @@ TEST(PendingScrollTest, CursorOnLastRowAtStartScrollsOnceBeforeTheFirstChange) {
 
 TEST(PendingScrollTest, FirstLineGoesBelowTheMovedRows) {
   ShownScreen shown(terminalStart(25, 1), numberedRows(25, 25, 1));
-  screen::printText(shown.screen, "hello");
-  screen::endLine(shown.screen);
-  screen::printText(shown.screen, "more");
+  shown.screen.printText("hello");
+  shown.screen.endLine();
+  shown.screen.printText("more");
   shown.show();
   EXPECT_EQ(shownText(shown.terminal, 22), "row 24");
   EXPECT_EQ(shownText(shown.terminal, 23), "hello");
@@ -191,7 +191,7 @@ TEST(PendingScrollTest, FirstLineGoesBelowTheMovedRows) {
 
 TEST(PendingScrollTest, NoScrollWhenTheCursorIsHigher) {
   ShownScreen shown(terminalStart(10, 1), numberedRows(25, 10, 1));
-  screen::printText(shown.screen, "here");
+  shown.screen.printText("here");
   shown.show();
   EXPECT_EQ(shownText(shown.terminal, 9), "row 9");
   EXPECT_EQ(shownText(shown.terminal, 10), "here10") << "printing does not erase the rest";
@@ -205,9 +205,9 @@ TEST(TabTest, BlanksToTheNextStopAsGlyphs) {
   } cases[] = {{1, 9}, {8, 9}, {9, 17}, {72, 73}, {73, 81}, {75, 81}, {80, 81}};
   for (const auto& c : cases) {
     ShownScreen shown(terminalStart(1, 1));
-    screen::setColors(shown.screen, 0, 2, std::nullopt);
-    screen::moveCursor(shown.screen, 3, static_cast<std::int16_t>(c.startColumn));
-    screen::printText(shown.screen, "\t");
+    shown.screen.setColors(0, 2, std::nullopt);
+    shown.screen.moveCursor(3, static_cast<std::int16_t>(c.startColumn));
+    shown.screen.printText("\t");
     shown.show();
     EXPECT_EQ(shown.screen.model.cursorRow, 3) << "from " << c.startColumn;
     EXPECT_EQ(shown.screen.model.cursorColumn, c.endColumn) << "from " << c.startColumn;
@@ -222,9 +222,9 @@ TEST(TabTest, BlanksToTheNextStopAsGlyphs) {
 
 TEST(TabTest, TabAtColumn75LeavesWrapPendingForTheNextGlyph) {
   ShownScreen shown(terminalStart(1, 1));
-  screen::clear(shown.screen);
-  screen::moveCursor(shown.screen, 3, 75);
-  screen::printText(shown.screen, "\tX\t");
+  shown.screen.clear();
+  shown.screen.moveCursor(3, 75);
+  shown.screen.printText("\tX\t");
   shown.show();
   EXPECT_EQ(shown.terminal.cell(4, 1).codepoint, U'X');
   EXPECT_EQ(shown.screen.model.cursorRow, 4);
@@ -234,20 +234,20 @@ TEST(TabTest, TabAtColumn75LeavesWrapPendingForTheNextGlyph) {
 
 TEST(TabTest, TabWithWrapPendingStartsTheNextRow) {
   ShownScreen shown(terminalStart(1, 1));
-  screen::moveCursor(shown.screen, 3, 1);
-  screen::printText(shown.screen, digits(80) + "\t*");
+  shown.screen.moveCursor(3, 1);
+  shown.screen.printText(digits(80) + "\t*");
   shown.show();
   EXPECT_EQ(shownText(shown.terminal, 4), "        *");
 }
 
 TEST(FormFeedTest, ClearsTheWindowMidTextAndGoesOnAtItsTop) {
   ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
-  screen::setWindow(shown.screen, 6, 25);
-  screen::printText(shown.screen, "before");
-  screen::endLine(shown.screen);
-  screen::printText(shown.screen,
-                    "abc\x0c"
-                    "def");
+  shown.screen.setWindow(6, 25);
+  shown.screen.printText("before");
+  shown.screen.endLine();
+  shown.screen.printText(
+      "abc\x0c"
+      "def");
   shown.show();
   for (int row = 1; row <= 5; ++row) {
     EXPECT_EQ(shownText(shown.terminal, row), "row " + std::to_string(row));
@@ -265,9 +265,9 @@ TEST(ClearTest, BlanksWindowAndLastRowInCurrentColours) {
   } cases[] = {{0, 0, 1, 25}, {6, 25, 6, 25}, {3, 10, 3, 10}, {1, 25, 1, 25}};
   for (const auto& c : cases) {
     ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
-    if (c.top != 0) screen::setWindow(shown.screen, c.top, c.bottom);
-    screen::setColors(shown.screen, 14, 1, std::nullopt);
-    screen::clear(shown.screen);
+    if (c.top != 0) shown.screen.setWindow(c.top, c.bottom);
+    shown.screen.setColors(14, 1, std::nullopt);
+    shown.screen.clear();
     shown.show();
     for (int row = 1; row <= 25; ++row) {
       const bool blanked = (row >= c.firstBlank && row <= c.lastBlank) || row == 25;
@@ -306,12 +306,11 @@ TEST(CursorControlTest, CodesMoveTheCursorWithinTheWindow) {
   };
   for (const auto& c : cases) {
     ShownScreen shown(terminalStart(1, 1));
-    screen::setWindow(shown.screen, c.top, c.bottom);
-    screen::moveCursor(shown.screen, static_cast<std::int16_t>(c.row),
-                       static_cast<std::int16_t>(c.column));
+    shown.screen.setWindow(c.top, c.bottom);
+    shown.screen.moveCursor(static_cast<std::int16_t>(c.row), static_cast<std::int16_t>(c.column));
     // Apart: the fit rule would count the code and the marker together.
-    screen::printText(shown.screen, c.code);
-    screen::printText(shown.screen, "*");
+    shown.screen.printText(c.code);
+    shown.screen.printText("*");
     shown.show();
     EXPECT_EQ(shown.terminal.cell(c.wantRow, c.wantColumn).codepoint, U'*') << c.name;
     EXPECT_EQ(shown.screen.model.cursorRow, c.wantRow) << c.name;
@@ -326,11 +325,11 @@ TEST(CursorControlTest, MovesOutOfAPendingWrap) {
   } cases[] = {{"\x1c", 11, 1}, {"\x1d", 10, 80}, {"\x1e", 9, 81}, {"\x1f", 11, 81}};
   for (const auto& c : cases) {
     ShownScreen shown(terminalStart(1, 1));
-    screen::setWindow(shown.screen, 6, 25);
+    shown.screen.setWindow(6, 25);
     // One text from column 1: the fit rule would end a line before a
     // text printed while the wrap is pending.
-    screen::moveCursor(shown.screen, 10, 1);
-    screen::printText(shown.screen, digits(80) + c.code);
+    shown.screen.moveCursor(10, 1);
+    shown.screen.printText(digits(80) + c.code);
     EXPECT_EQ(shown.screen.model.cursorRow, c.wantRow);
     EXPECT_EQ(shown.screen.model.cursorColumn, c.wantColumn);
   }
@@ -338,9 +337,9 @@ TEST(CursorControlTest, MovesOutOfAPendingWrap) {
 
 TEST(BellTest, RingsWithoutWritingOrMoving) {
   ShownScreen shown(terminalStart(1, 1));
-  screen::printText(shown.screen,
-                    "a\x07"
-                    "b");
+  shown.screen.printText(
+      "a\x07"
+      "b");
   shown.show();
   EXPECT_EQ(shown.terminal.bellCount(), 1);
   EXPECT_EQ(shownText(shown.terminal, 1), "ab");
@@ -355,9 +354,9 @@ TEST(HostileTextTest, ControlSequencesShowAsGlyphsAndChangeNothingElse) {
                               std::string(1, '\0') + "\x1b[31mend";
   const std::string expected = "←[2J←]0;pwned←]52;c;aGk=←\\¢31m¥0;t£Éq ←[31mend";
   ShownScreen shown(terminalStart(10, 1), numberedRows(25, 10, 1) + "\x1b[2K");
-  screen::printText(shown.screen, hostile);
-  screen::endLine(shown.screen);
-  screen::printText(shown.screen, "after");
+  shown.screen.printText(hostile);
+  shown.screen.endLine();
+  shown.screen.printText("after");
   shown.show();
   EXPECT_EQ(shownText(shown.terminal, 10), expected);
   EXPECT_EQ(shown.terminal.title(), "");
@@ -379,11 +378,11 @@ TEST(ColourTest, PcColoursOnTheTerminalPalette) {
     start.colorMode = mode;
     ShownScreen shown(start);
     for (std::int16_t color = 0; color < 16; ++color) {
-      screen::setColors(shown.screen, color, static_cast<std::int16_t>(15 - color), std::nullopt);
-      screen::printText(shown.screen, "x");
+      shown.screen.setColors(color, static_cast<std::int16_t>(15 - color), std::nullopt);
+      shown.screen.printText("x");
     }
-    screen::setColors(shown.screen, 20, 9, std::nullopt);
-    screen::printText(shown.screen, "b");
+    shown.screen.setColors(20, 9, std::nullopt);
+    shown.screen.printText("b");
     shown.show();
     for (int color = 0; color < 16; ++color) {
       const TerminalCell cell = shown.terminal.cell(1, color + 1);
@@ -405,12 +404,12 @@ TEST(ColourTest, KnownPairsOfPcAndTerminalColours) {
   trueStart.colorMode = ColorMode::TrueColor;
   ShownScreen exact(trueStart);
   for (ShownScreen* shown : {&plain16, &exact}) {
-    screen::setColors(shown->screen, 1, 4, std::nullopt);
-    screen::printText(shown->screen, "a");
-    screen::setColors(shown->screen, 6, 0, std::nullopt);
-    screen::printText(shown->screen, "b");
-    screen::setColors(shown->screen, 14, 0, std::nullopt);
-    screen::printText(shown->screen, "c");
+    shown->screen.setColors(1, 4, std::nullopt);
+    shown->screen.printText("a");
+    shown->screen.setColors(6, 0, std::nullopt);
+    shown->screen.printText("b");
+    shown->screen.setColors(14, 0, std::nullopt);
+    shown->screen.printText("c");
     shown->show();
   }
   EXPECT_EQ(plain16.terminal.cell(1, 1).foreground, indexedColor(4)) << "blue";
@@ -425,15 +424,15 @@ TEST(ColourTest, KnownPairsOfPcAndTerminalColours) {
 
 struct RefusalCase {
   const char* name;
-  std::function<void(screen::TextScreen&)> operation;
+  std::function<void(screen::TerminalForm&)> operation;
   bool refused;
 };
 
 void expectRefusals(const std::vector<RefusalCase>& cases) {
   for (const RefusalCase& c : cases) {
     ShownScreen shown(terminalStart(1, 1));
-    screen::setWindow(shown.screen, 6, 25);
-    screen::setColors(shown.screen, 3, 1, std::nullopt);
+    shown.screen.setWindow(6, 25);
+    shown.screen.setColors(3, 1, std::nullopt);
     shown.show();
     const screen::ScreenModel before = shown.screen.model;
     const int raised = raisedErrorNumber([&] { c.operation(shown.screen); });
@@ -454,59 +453,56 @@ void expectRefusals(const std::vector<RefusalCase>& cases) {
 }
 
 TEST(RefusalTest, MoveCursorOutsideWindowOrScreen) {
-  using screen::moveCursor;
   expectRefusals({
-      {"row above the window", [](auto& s) { moveCursor(s, 1, 1); }, true},
-      {"row 5, column kept", [](auto& s) { moveCursor(s, 5, std::nullopt); }, true},
-      {"row 0", [](auto& s) { moveCursor(s, 0, 1); }, true},
-      {"negative row", [](auto& s) { moveCursor(s, -1, 1); }, true},
-      {"row 256", [](auto& s) { moveCursor(s, 256, 1); }, true},
-      {"row below the screen", [](auto& s) { moveCursor(s, 26, 1); }, true},
-      {"column 0", [](auto& s) { moveCursor(s, 6, 0); }, true},
-      {"column 81", [](auto& s) { moveCursor(s, 6, 81); }, true},
-      {"column 300", [](auto& s) { moveCursor(s, std::nullopt, 300); }, true},
-      {"last row", [](auto& s) { moveCursor(s, 25, 1); }, false},
-      {"window top, last column", [](auto& s) { moveCursor(s, 6, 80); }, false},
-      {"nothing", [](auto& s) { moveCursor(s, std::nullopt, std::nullopt); }, false},
+      {"row above the window", [](auto& s) { s.moveCursor(1, 1); }, true},
+      {"row 5, column kept", [](auto& s) { s.moveCursor(5, std::nullopt); }, true},
+      {"row 0", [](auto& s) { s.moveCursor(0, 1); }, true},
+      {"negative row", [](auto& s) { s.moveCursor(-1, 1); }, true},
+      {"row 256", [](auto& s) { s.moveCursor(256, 1); }, true},
+      {"row below the screen", [](auto& s) { s.moveCursor(26, 1); }, true},
+      {"column 0", [](auto& s) { s.moveCursor(6, 0); }, true},
+      {"column 81", [](auto& s) { s.moveCursor(6, 81); }, true},
+      {"column 300", [](auto& s) { s.moveCursor(std::nullopt, 300); }, true},
+      {"last row", [](auto& s) { s.moveCursor(25, 1); }, false},
+      {"window top, last column", [](auto& s) { s.moveCursor(6, 80); }, false},
+      {"nothing", [](auto& s) { s.moveCursor(std::nullopt, std::nullopt); }, false},
   });
 }
 
 TEST(RefusalTest, SetColorsOutOfRange) {
-  using screen::setColors;
   const std::optional<std::int16_t> none;
   expectRefusals({
-      {"no argument", [=](auto& s) { setColors(s, none, none, none); }, true},
-      {"foreground 32", [=](auto& s) { setColors(s, 32, none, none); }, true},
-      {"foreground -1", [=](auto& s) { setColors(s, -1, 0, none); }, true},
-      {"foreground 300", [=](auto& s) { setColors(s, 300, 0, none); }, true},
-      {"background 16", [=](auto& s) { setColors(s, 7, 16, none); }, true},
-      {"border 16", [=](auto& s) { setColors(s, 7, 0, 16); }, true},
-      {"border -1 alone", [=](auto& s) { setColors(s, none, none, -1); }, true},
-      {"foreground 31", [=](auto& s) { setColors(s, 31, none, none); }, false},
-      {"background 15", [=](auto& s) { setColors(s, none, 15, none); }, false},
-      {"border 15 alone", [=](auto& s) { setColors(s, none, none, 15); }, false},
+      {"no argument", [=](auto& s) { s.setColors(none, none, none); }, true},
+      {"foreground 32", [=](auto& s) { s.setColors(32, none, none); }, true},
+      {"foreground -1", [=](auto& s) { s.setColors(-1, 0, none); }, true},
+      {"foreground 300", [=](auto& s) { s.setColors(300, 0, none); }, true},
+      {"background 16", [=](auto& s) { s.setColors(7, 16, none); }, true},
+      {"border 16", [=](auto& s) { s.setColors(7, 0, 16); }, true},
+      {"border -1 alone", [=](auto& s) { s.setColors(none, none, -1); }, true},
+      {"foreground 31", [=](auto& s) { s.setColors(31, none, none); }, false},
+      {"background 15", [=](auto& s) { s.setColors(none, 15, none); }, false},
+      {"border 15 alone", [=](auto& s) { s.setColors(none, none, 15); }, false},
   });
 }
 
 TEST(RefusalTest, SetWindowOutsideTheScreen) {
-  using screen::setWindow;
   expectRefusals({
-      {"top 0", [](auto& s) { setWindow(s, 0, 25); }, true},
-      {"top below bottom", [](auto& s) { setWindow(s, 7, 6); }, true},
-      {"bottom 26", [](auto& s) { setWindow(s, 1, 26); }, true},
-      {"negative", [](auto& s) { setWindow(s, -1, 5); }, true},
-      {"one row", [](auto& s) { setWindow(s, 25, 25); }, false},
-      {"whole screen", [](auto& s) { setWindow(s, 1, 25); }, false},
+      {"top 0", [](auto& s) { s.setWindow(0, 25); }, true},
+      {"top below bottom", [](auto& s) { s.setWindow(7, 6); }, true},
+      {"bottom 26", [](auto& s) { s.setWindow(1, 26); }, true},
+      {"negative", [](auto& s) { s.setWindow(-1, 5); }, true},
+      {"one row", [](auto& s) { s.setWindow(25, 25); }, false},
+      {"whole screen", [](auto& s) { s.setWindow(1, 25); }, false},
   });
 }
 
 TEST(SetColorsTest, AbsentValuesKeepTheirs) {
   ShownScreen shown(terminalStart(1, 1));
-  screen::setColors(shown.screen, 15, 4, std::nullopt);
+  shown.screen.setColors(15, 4, std::nullopt);
   EXPECT_EQ(shown.screen.model.attribute, 79);
-  screen::setColors(shown.screen, std::nullopt, 2, std::nullopt);
+  shown.screen.setColors(std::nullopt, 2, std::nullopt);
   EXPECT_EQ(shown.screen.model.attribute, 0x2F);
-  screen::setColors(shown.screen, std::nullopt, std::nullopt, 3);
+  shown.screen.setColors(std::nullopt, std::nullopt, 3);
   EXPECT_EQ(shown.screen.model.attribute, 0x2F);
   EXPECT_EQ(shown.screen.model.border, 3);
 }
@@ -524,13 +520,13 @@ TEST(ReportLineEndTest, CursorFollowsWithoutScrolling) {
   };
   for (const auto& c : cases) {
     ShownScreen shown(terminalStart(c.row, 7), numberedRows(25, c.row, 7));
-    screen::setColors(shown.screen, 7, 0, std::nullopt);  // the one-time step, if any
+    shown.screen.setColors(7, 0, std::nullopt);  // the one-time step, if any
     shown.screen.model.windowTop = c.top;
     shown.screen.model.windowBottom = c.bottom;
     shown.screen.model.cursorRow = c.row;
     shown.show();
     const std::string before = shown.terminal.screenText();
-    screen::followReportLineEnd(shown.screen);
+    shown.screen.followReportLineEnd();
     shown.show();
     EXPECT_EQ(shown.screen.model.cursorRow, c.wantRow) << c.name;
     EXPECT_EQ(shown.screen.model.cursorColumn, 1) << c.name;
@@ -540,9 +536,9 @@ TEST(ReportLineEndTest, CursorFollowsWithoutScrolling) {
 
 // A failure report as the run-time writes it: raw text past the layer,
 // each line end also moving the layer's cursor.
-void reportLineEnd(screen::TextScreen& screen) {
-  screen::writeReportText(screen, "\r\n");
-  screen::followReportLineEnd(screen);
+void reportLineEnd(screen::TerminalForm& screen) {
+  screen.writeReportText("\r\n");
+  screen.followReportLineEnd();
 }
 
 constexpr std::string_view keyPrompt = "Hit any key to return to system";
@@ -552,19 +548,19 @@ constexpr std::string_view notFound =
 constexpr std::string_view illegalCall =
     "Illegal function call in line No line number in module KOLVEX   at address 1000:0123";
 
-void writeFailureReport(screen::TextScreen& screen, std::string_view message) {
+void writeFailureReport(screen::TerminalForm& screen, std::string_view message) {
   reportLineEnd(screen);
-  screen::writeReportText(screen, message);
+  screen.writeReportText(message);
   reportLineEnd(screen);
   reportLineEnd(screen);
-  screen::writeReportText(screen, keyPrompt);
+  screen.writeReportText(keyPrompt);
   reportLineEnd(screen);
 }
 
-void writeBreakReport(screen::TextScreen& screen) {
-  screen::writeReportText(screen, "*Break*");
+void writeBreakReport(screen::TerminalForm& screen) {
+  screen.writeReportText("*Break*");
   reportLineEnd(screen);
-  screen::writeReportText(screen, keyPrompt);
+  screen.writeReportText(keyPrompt);
   reportLineEnd(screen);
 }
 
@@ -573,15 +569,15 @@ std::uint8_t stripeAttribute(int column) {
   return screen::attributeOf((column * 5) % 32, column % 8);
 }
 
-void paintStripes(screen::TextScreen& screen, int row) {
-  screen::moveCursor(screen, static_cast<std::int16_t>(row), 1);
+void paintStripes(screen::TerminalForm& screen, int row) {
+  screen.moveCursor(static_cast<std::int16_t>(row), 1);
   for (int column = 1; column <= 80; ++column) {
     const std::uint8_t attribute = stripeAttribute(column);
-    screen::setColors(screen, static_cast<std::int16_t>((attribute & 15) | (attribute >> 3 & 16)),
-                      static_cast<std::int16_t>(attribute >> 4 & 7));
-    screen::printText(screen, std::string(1, static_cast<char>('a' + column % 26)));
+    screen.setColors(static_cast<std::int16_t>((attribute & 15) | (attribute >> 3 & 16)),
+                     static_cast<std::int16_t>(attribute >> 4 & 7));
+    screen.printText(std::string(1, static_cast<char>('a' + column % 26)));
   }
-  screen::setColors(screen, 7, 0);
+  screen.setColors(7, 0);
 }
 
 struct TerminalForm {
@@ -674,11 +670,11 @@ TEST(ReportTextTest, AtTheBottomRowScrollsTheWholeScreen) {
   for (const TerminalForm& form : terminalForms) {
     ShownScreen shown(startFor(form));
     drawStatusAndEcho(shown.screen, 19);
-    screen::setColors(shown.screen, 15, 4);
-    screen::moveCursor(shown.screen, 25, 80);
-    screen::printText(shown.screen, "R");
-    screen::setColors(shown.screen, 7, 0);
-    screen::moveCursor(shown.screen, 25, 1);
+    shown.screen.setColors(15, 4);
+    shown.screen.moveCursor(25, 80);
+    shown.screen.printText("R");
+    shown.screen.setColors(7, 0);
+    shown.screen.moveCursor(25, 1);
     writeFailureReport(shown.screen, notFound);
     shown.show();
     // Four scrolls: three line ends, and the one after the key.
@@ -723,20 +719,20 @@ TEST(ReportTextTest, WrapOnTheBottomRowScrollsTheWholeScreen) {
 TEST(ReportTextTest, OverCellsOfOtherColoursKeepsEachCellsColours) {
   const struct {
     const char* name;
-    std::function<void(screen::TextScreen&)> report;
+    std::function<void(screen::TerminalForm&)> report;
     std::string_view text;
     int row;
     int firstColumn;
   } cases[] = {
       {"a failure report from the row above",
-       [](screen::TextScreen& s) {
-         screen::moveCursor(s, 9, 1);
+       [](screen::TerminalForm& s) {
+         s.moveCursor(9, 1);
          writeFailureReport(s, notFound);
        },
        notFound, 10, 1},
       {"a break at the cursor",
-       [](screen::TextScreen& s) {
-         screen::moveCursor(s, 10, 40);
+       [](screen::TerminalForm& s) {
+         s.moveCursor(10, 40);
          writeBreakReport(s);
        },
        "*Break*", 10, 40},
@@ -791,7 +787,7 @@ TEST(ReportTextTest, ModelKeepsTheReportForARepaint) {
   ShownScreen shown(startFor(terminalForms[0]));
   drawStatusAndEcho(shown.screen, 0);
   paintStripes(shown.screen, 7);
-  screen::moveCursor(shown.screen, 6, 1);
+  shown.screen.moveCursor(6, 1);
   writeFailureReport(shown.screen, notFound);
   screen::handBackTerminal(shown.screen.writer, shown.screen.model);
   shown.show();
@@ -806,10 +802,10 @@ TEST(ReportTextTest, ModelKeepsTheReportForARepaint) {
 
 TEST(ResetWindowTest, WholeScreenAndCursorHomeWithoutDrawing) {
   ShownScreen shown(terminalStart(1, 1), numberedRows(25, 1, 1));
-  screen::setWindow(shown.screen, 6, 25);
+  shown.screen.setWindow(6, 25);
   shown.show();
   const std::string before = shown.terminal.screenText();
-  screen::resetWindow(shown.screen);
+  shown.screen.resetWindow();
   shown.show();
   EXPECT_EQ(shown.terminal.screenText(), before);
   EXPECT_EQ(shown.screen.model.windowTop, 1);

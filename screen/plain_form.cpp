@@ -1,0 +1,83 @@
+#include "screen/plain_form.h"
+
+#include "screen/fd_output.h"
+#include "text/line_pieces.h"
+
+namespace kolvex::screen {
+namespace {
+
+constexpr int plainColumns = 80;
+constexpr int plainRows = 25;
+
+}  // namespace
+
+PlainForm::PlainForm(int outputFd, int consoleFd, bool outputIsTerminal) : consoleFd_(consoleFd) {
+  model = makeScreenModel(plainColumns, plainRows);
+  output.fd = outputFd;
+  output.toTerminal = outputIsTerminal;
+}
+
+void PlainForm::clear() {
+  take();
+  // A redirected run still clears the console it was started from.
+  if (consoleFd_ >= 0) sendAll(consoleFd_, "\x1b[H\x1b[2J");
+}
+
+void PlainForm::printText(std::string_view text) {
+  take();
+  if (needsLineEndFirst(output.column, model.width, text.size())) writePlainLineEnd(output);
+  writePlainText(output, text);
+}
+
+void PlainForm::endLine() {
+  take();
+  writePlainLineEnd(output);
+}
+
+void PlainForm::printLine(std::string_view text) {
+  take();
+  if (needsLineEndFirst(output.column, model.width, text.size())) writePlainLineEnd(output);
+  writePlainLine(output, text);
+}
+
+void PlainForm::printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
+  if (output.toTerminal || holdsLineBreaks) {
+    printLine(joined(pieces));
+    return;
+  }
+  // The echo of most lines into a file or a pipe: nothing in them to
+  // translate, so their pieces leave as they are.
+  take();
+  const std::size_t length = piecesLength(pieces);
+  if (needsLineEndFirst(output.column, model.width, length)) writePlainLineEnd(output);
+  writeUntranslatedLine(output, pieces, length);
+}
+
+void PlainForm::setWindow(std::int16_t /*top*/, std::int16_t /*bottom*/) {}
+
+void PlainForm::resetWindow() {}
+
+void PlainForm::writeReportText(std::string_view text) {
+  output.pending += text;
+}
+
+void PlainForm::followReportLineEnd() {
+  ScreenForm::followReportLineEnd();
+  output.column = 1;
+}
+
+void PlainForm::handBack() {
+  flush();
+}
+
+void PlainForm::retake() {}
+
+void PlainForm::flush() {
+  screen::flush(output);
+}
+
+void PlainForm::flushIfDue() {
+  if (output.toTerminal && flushDue(output.pending.size())) flush();
+}
+
+}  // namespace kolvex::screen
