@@ -123,7 +123,7 @@ void noteDeviceWait() {
   readsSeenByHook.push_back(hookedHost->callsOf("readBytes").size());
 }
 
-// The start-up lets the screen's held output leave through the hook: a
+// The start-up flushes the screen's buffered output through the hook: a
 // device read may wait for the user, a disk read never does.
 TEST_F(CharacterDevices, RunTheDeviceWaitHookBeforeEachReadAndDiskFilesDoNot) {
   hookedHost = &host;

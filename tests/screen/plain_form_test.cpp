@@ -1,6 +1,6 @@
 // The plain form, for an output that is not a terminal: exactly the bytes
-// printed, each line end as CR LF, window operations ignored, output held
-// in memory.
+// printed, each line end as CR LF, window operations ignored, output
+// buffered in memory.
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -135,7 +135,7 @@ TEST(PlainFormTest, ALineInPiecesLeavesAsTheJoinedLine) {
   }
 }
 
-TEST(PlainFormTest, HeldInMemoryUntilFlushedOrFull) {
+TEST(PlainFormTest, BufferedInMemoryUntilFlushedOrFull) {
   OutputPipe output;
   screen::PlainForm plain(output.writeFd(), -1);
   for (int line = 0; line < 100; ++line) {
