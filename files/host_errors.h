@@ -14,7 +14,7 @@ enum class HostStep : std::uint8_t {
   OpenCreated,   // the second opening, of the file just made
   OpenDevice,    // a serial port or printer opened by its device name
   Read,
-  WriteOut,  // also the cut at the first write-out
+  WriteOut,  // also the truncation at the first write-out
   Close,
   CurrentDirectory,  // the working directory as a relative name needs it
 };

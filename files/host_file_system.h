@@ -12,7 +12,7 @@
 namespace kolvex {
 
 // What a handle or a path is. Anything that is neither a regular file nor a
-// directory (character device, pipe, socket) is a stream: it cannot be cut
+// directory (character device, pipe, socket) is a stream: it cannot be truncated
 // and is read a byte at a time.
 enum class HostFileKind { RegularFile, Directory, Stream };
 
@@ -49,7 +49,7 @@ class HostFileSystem {
   // value: bytes stored, also when error is set; fewer than size with no
   // error means the host would take no more.
   virtual HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) = 0;
-  virtual HostResult<bool> cutToEmpty(int handle) = 0;
+  virtual HostResult<bool> truncate(int handle) = 0;
   virtual HostResult<bool> closeHandle(int handle) = 0;
   virtual HostResult<HostFileKind> handleKind(int handle) = 0;
   // A file system that cannot tell gives ENOSYS, and only names are compared.

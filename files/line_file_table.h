@@ -28,8 +28,8 @@ struct LineFile {
   // data when read and dropped when written.
   bool isDevice = false;
   bool endOfData = false;
-  // Set for a disk file opened for writing until its first write-out cuts it.
-  bool pendingCut = false;
+  // Set for a disk file opened for writing until its first write-out truncates it.
+  bool pendingTruncate = false;
   std::string fullName;
   // The host file behind a disk file, where the host can tell.
   std::optional<HostFileIdentity> identity;
@@ -48,7 +48,7 @@ LineFile* findOpenFile(FileNumber number);
 // host says; gives back the host's error from closing, 0 when none.
 int releaseFile(FileNumber number);
 
-// Writes the waiting bytes out (cutting the file first when that is still
+// Writes the waiting bytes out (truncating the file first when that is still
 // pending) and empties the buffer. Gives back 0, or the run error the
 // failure maps to; the caller decides what happens to the file.
 std::uint8_t writeOutBuffer(LineFile& file);

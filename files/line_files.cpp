@@ -46,7 +46,7 @@ void refuseIfAlreadyOpen(const std::string& fullName, LineFileMode mode) {
 }
 
 // Two names may reach one host file (a link, a long name and its 8.3 form):
-// writing to the list being read would cut it at the first write-out. The
+// writing to the list being read would truncate it at the first write-out. The
 // handle opened for writing has not changed the file yet.
 void refuseIfSameFileOpen(LineFile& file) {
   const auto identity = hostFileSystem().handleIdentity(file.handle);
@@ -169,7 +169,7 @@ void openLineFile(std::string_view name, FileNumber number, LineFileMode mode) {
   learnHandleKind(*file,
                   mode == LineFileMode::Reading ? HostStep::OpenExisting : HostStep::OpenCreated);
   if (!file->isDevice) refuseIfSameFileOpen(*file);
-  file->pendingCut = mode == LineFileMode::Writing && !file->isDevice;
+  file->pendingTruncate = mode == LineFileMode::Writing && !file->isDevice;
   openFiles[static_cast<std::size_t>(number)] = std::move(file);
 }
 

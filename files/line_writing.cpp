@@ -23,12 +23,12 @@ std::uint8_t writeFailure(const LineFile& file, int hostError) {
 
 std::uint8_t writeDirectly(LineFile& file, const char* bytes, std::size_t count) {
   HostFileSystem& host = hostFileSystem();
-  if (file.pendingCut) {
-    // The first write-out cuts an existing file, which until now kept its
+  if (file.pendingTruncate) {
+    // The first write-out truncates an existing file, which until now kept its
     // old content.
-    file.pendingCut = false;
-    const auto cut = host.cutToEmpty(file.handle);
-    if (cut.error != 0) return writeFailure(file, cut.error);
+    file.pendingTruncate = false;
+    const auto truncated = host.truncate(file.handle);
+    if (truncated.error != 0) return writeFailure(file, truncated.error);
   }
   if (count == 0) return 0;
   const auto stored = host.writeBytes(file.handle, bytes, count);

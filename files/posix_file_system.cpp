@@ -82,9 +82,9 @@ class PosixFileSystem final : public HostFileSystem {
     return {stored, 0};
   }
 
-  HostResult<bool> cutToEmpty(int handle) override {
-    // A file cut to nothing is written out in full when it is closed (ext4
-    // does so to guard a file replaced by cutting and rewriting), and the
+  HostResult<bool> truncate(int handle) override {
+    // A file truncated to nothing is written out in full when it is closed (ext4
+    // does so to guard a file replaced by truncating and rewriting), and the
     // close waits for the disk. A file that is empty already, as a newly
     // created one is, has nothing to guard.
     struct stat found {};

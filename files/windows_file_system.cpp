@@ -221,7 +221,7 @@ class WindowsFileSystem final : public HostFileSystem {
     return {stored, 0};
   }
 
-  HostResult<bool> cutToEmpty(int handle) override {
+  HostResult<bool> truncate(int handle) override {
     const HANDLE target = handleTable().find(handle);
     LARGE_INTEGER start{};
     if (::SetFilePointerEx(target, start, nullptr, FILE_BEGIN) == 0 ||

@@ -62,7 +62,7 @@ HostResult<std::size_t> MemoryFileSystem::writeBytes(int, const char*, std::size
   return {0, EBADF};
 }
 
-HostResult<bool> MemoryFileSystem::cutToEmpty(int) {
+HostResult<bool> MemoryFileSystem::truncate(int) {
   return {false, EBADF};
 }
 

@@ -73,7 +73,7 @@ TEST_F(StandardDevices, ScreenAndConsoleWriteStandardOutputLineByLine) {
   }
   EXPECT_EQ(handedOver, (std::vector<std::string>{"FIRST\r\n", "SECOND\r\n"}));
   EXPECT_TRUE(stillOpen);
-  EXPECT_TRUE(host.callsOf("cutToEmpty").empty());
+  EXPECT_TRUE(host.callsOf("truncate").empty());
 }
 
 TEST_F(StandardDevices, KeyboardReadsStandardInputAByteAtATime) {

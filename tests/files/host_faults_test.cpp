@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                   errors::DeviceIoError, true},
         FaultCase{"write-out, any other refusal", Step::WriteOut, failing("writeBytes", EBADF),
                   errors::PathFileAccessError, true},
-        FaultCase{"write-out, cut refused", Step::WriteOut, failing("cutToEmpty", EPERM),
+        FaultCase{"write-out, truncate refused", Step::WriteOut, failing("truncate", EPERM),
                   errors::PathFileAccessError, true},
         FaultCase{"write-out, disk full", Step::WriteOut, failing("writeBytes", ENOSPC, 100),
                   errors::DiskFull, false, std::string(100, 'W')},

@@ -204,7 +204,7 @@ TEST_F(OpeningForWriting, InputIsOnlyEverOpenedForReading) {
   EXPECT_EQ(readAllLines("FILES.BBS"), std::vector<std::string>{"LINE"});
   EXPECT_TRUE(host.callsOf("openForWriting").empty());
   EXPECT_TRUE(host.callsOf("createFile").empty());
-  EXPECT_TRUE(host.callsOf("cutToEmpty").empty());
+  EXPECT_TRUE(host.callsOf("truncate").empty());
 }
 
 }  // namespace

@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteOutCase{"nothing written, nothing sent", {}, {}}),
     DescriptionName{});
 
-using PendingCut = LineFileTest;
+using PendingTruncate = LineFileTest;
 
-TEST_F(PendingCut, ExistingContentStaysUntilTheFirstWriteOut) {
+TEST_F(PendingTruncate, ExistingContentStaysUntilTheFirstWriteOut) {
   writeHostFile("OUT.$$$", "OLD CONTENT\r\n");
   openLineFile("OUT.$$$", 1, LineFileMode::Writing);
   writeLine(1, "NEW");
@@ -104,30 +104,30 @@ TEST_F(PendingCut, ExistingContentStaysUntilTheFirstWriteOut) {
   EXPECT_EQ(hostFileContent("OUT.$$$"), "NEW\r\n" + std::string(600, 'n') + "\r\n");
 }
 
-TEST_F(PendingCut, ComesBeforeTheFirstWriteAndOnlyOnce) {
+TEST_F(PendingTruncate, ComesBeforeTheFirstWriteAndOnlyOnce) {
   writeHostFile("OUT.$$$", std::string(3000, 'o'));
   openLineFile("OUT.$$$", 1, LineFileMode::Writing);
   for (int line = 0; line < 20; ++line) writeLine(1, std::string(100, 'n'));
   closeAllFiles();
   std::vector<std::string> order;
   for (const HostCall& call : host.calls) {
-    if (call.operation == "cutToEmpty" || call.operation == "writeBytes") {
+    if (call.operation == "truncate" || call.operation == "writeBytes") {
       order.push_back(call.operation);
     }
   }
   ASSERT_FALSE(order.empty());
-  EXPECT_EQ(order.front(), "cutToEmpty");
-  EXPECT_EQ(host.callsOf("cutToEmpty").size(), 1U);
+  EXPECT_EQ(order.front(), "truncate");
+  EXPECT_EQ(host.callsOf("truncate").size(), 1U);
   EXPECT_EQ(hostFileContent("OUT.$$$").size(), 20U * 102U);
 }
 
-TEST_F(PendingCut, AnExistingOutputThatGetsNoLineEndsUpEmpty) {
+TEST_F(PendingTruncate, AnExistingOutputThatGetsNoLineEndsUpEmpty) {
   writeHostFile("OUT.$$$", "OLD CONTENT\r\n");
   writeAllLines("OUT.$$$", {});
   EXPECT_EQ(hostFileContent("OUT.$$$"), "");
 }
 
-TEST_F(PendingCut, AMissingOutputIsCreatedEmptyAtOpen) {
+TEST_F(PendingTruncate, AMissingOutputIsCreatedEmptyAtOpen) {
   openLineFile("new.$$$", 1, LineFileMode::Writing);
   EXPECT_EQ(hostFileContent("NEW.$$$"), "");
   if (hostNamesKeepCase()) {

@@ -26,7 +26,7 @@ TEST_F(CharacterDevices, GetEachLineAtTheEndOfItsCallWithoutCtrlZ) {
   EXPECT_EQ(writes[0].bytes, "AB\r\n");
   EXPECT_EQ(writes[1].bytes, "\r\n");
   closeAllFiles();
-  EXPECT_TRUE(host.callsOf("cutToEmpty").empty());
+  EXPECT_TRUE(host.callsOf("truncate").empty());
 }
 
 TEST_F(CharacterDevices, OpenedByAnOrdinaryNameTakePartInTheAlreadyOpenTest) {

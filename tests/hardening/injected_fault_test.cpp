@@ -103,7 +103,7 @@ const FaultCase faultCases[] = {
      "Path/File access error", Out::WriteOutsBefore},
     {"WriteOutReadOnlyMedium", "writeBytes", Target::Output, 40, EROFS, 0, false,
      "Permission denied", Out::WriteOutsBefore},
-    {"CutOfOlderOutputFails", "cutToEmpty", Target::Output, 1, EIO, 0, true, "Device I/O error",
+    {"TruncateOfOlderOutputFails", "truncate", Target::Output, 1, EIO, 0, true, "Device I/O error",
      Out::OlderContent},
     // Reads.
     {"ReadIoError", "readBytes", Target::Input, 30, EIO, 0, false, "Device I/O error",

@@ -117,7 +117,7 @@ class FullDisk : public HostFileSystem {
     return host().readBytes(handle, into, size);
   }
   HostResult<std::size_t> writeBytes(int, const char*, std::size_t) override { return {0, ENOSPC}; }
-  HostResult<bool> cutToEmpty(int handle) override { return host().cutToEmpty(handle); }
+  HostResult<bool> truncate(int handle) override { return host().truncate(handle); }
   HostResult<bool> closeHandle(int handle) override { return host().closeHandle(handle); }
   HostResult<HostFileKind> handleKind(int handle) override { return host().handleKind(handle); }
   HostResult<HostFileKind> pathKind(const std::string& path) override {

@@ -100,10 +100,10 @@ HostResult<std::size_t> RecordingFileSystem::writeBytes(int handle, const char* 
   return real_.writeBytes(handle, from, size);
 }
 
-HostResult<bool> RecordingFileSystem::cutToEmpty(int handle) {
-  if (const InjectedFault* fault = record({"cutToEmpty", pathOf(handle), 0, {}}))
+HostResult<bool> RecordingFileSystem::truncate(int handle) {
+  if (const InjectedFault* fault = record({"truncate", pathOf(handle), 0, {}}))
     return {false, fault->error};
-  return real_.cutToEmpty(handle);
+  return real_.truncate(handle);
 }
 
 HostResult<bool> RecordingFileSystem::closeHandle(int handle) {

@@ -61,7 +61,7 @@ class RecordingFileSystem final : public HostFileSystem {
   HostResult<int> createFile(const std::string& path) override;
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override;
   HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override;
-  HostResult<bool> cutToEmpty(int handle) override;
+  HostResult<bool> truncate(int handle) override;
   HostResult<bool> closeHandle(int handle) override;
   HostResult<HostFileKind> handleKind(int handle) override;
   HostResult<HostFileIdentity> handleIdentity(int handle) override;
