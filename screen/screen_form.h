@@ -1,8 +1,9 @@
 // The two forms the run's screen can take on standard output, chosen once
 // at start: the terminal form draws the PC screen with control sequences,
-// the plain form writes its texts as plain lines. Both refuse the same bad
-// arguments (errors::IllegalFunctionCall, nothing changed), and what an
-// operation sends stays buffered until flush or flushIfDue.
+// the plain form writes its texts as plain lines. A refused argument raises
+// errors::IllegalFunctionCall and changes nothing; colours and the cursor's
+// place are checked alike in both forms. What an operation sends stays
+// buffered until flush or flushIfDue.
 #pragma once
 
 #include <chrono>

@@ -150,6 +150,27 @@ TEST(PlainFormTest, BufferedInMemoryUntilFlushedOrFull) {
   EXPECT_EQ(output.readAvailable(), bulk) << "a full buffer leaves by itself";
 }
 
+// After every operation the console asks for a flush when due: a terminal
+// that takes no control sequences is shown the first change at once, while
+// a file or a pipe waits for a full buffer.
+TEST(PlainFormTest, OnlyTowardsATerminalIsTheFirstChangeDue) {
+  const struct {
+    const char* name;
+    bool towardsTerminal;
+    std::string sent;
+  } cases[] = {
+      {"towards a terminal", true, "shown\r\n"},
+      {"into a file or a pipe", false, ""},
+  };
+  for (const auto& c : cases) {
+    OutputPipe output;
+    screen::PlainForm plain(output.writeFd(), -1, c.towardsTerminal);
+    plain.printLine("shown");
+    plain.flushIfDue();
+    EXPECT_EQ(output.readAvailable(), c.sent) << c.name;
+  }
+}
+
 // The public operations in a child whose output is a pipe and which has no
 // controlling terminal at all.
 TEST(PlainFormTest, RedirectedRunWithoutTerminalWritesPlainLinesAndPausesFully) {
