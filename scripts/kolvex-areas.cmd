@@ -4,7 +4,8 @@ rem directly below DIR, keeps the old list as FILES.BAK and puts the result
 rem in its place under the list's own name. It reads no key and waits for
 rem none, so that it runs from the Task Scheduler and from a BBS's event
 rem scripts. Status: 0 when every area that holds a list was trimmed; 1
-rem when an area failed or none holds a list; 2 for a wrong command line.
+rem when an area failed or none holds a list; 2 for a wrong command line
+rem or no kolvex.exe to run.
 setlocal EnableExtensions DisableDelayedExpansion
 
 if "%~1"=="/?" goto help
@@ -18,6 +19,7 @@ set "attributes="
 for %%D in ("%top%") do set "attributes=%%~aD"
 if not "%attributes:~0,1%"=="d" goto notdirectory
 if not defined KOLVEX set "KOLVEX=%~dp0kolvex.exe"
+if not exist "%KOLVEX%" goto nokolvex
 
 rem kolvex's screen text goes into the log, one area at a time; the
 rem failures are kept and shown after the last area, since a kolvex run
@@ -129,4 +131,9 @@ exit /b 2
 :notdirectory
 setlocal EnableDelayedExpansion
 >&2 echo:kolvex-areas: !top! is not a directory
+exit /b 2
+
+:nokolvex
+setlocal EnableDelayedExpansion
+>&2 echo:kolvex-areas: cannot run !KOLVEX!: put kolvex.exe beside kolvex-areas.cmd or name it in KOLVEX
 exit /b 2

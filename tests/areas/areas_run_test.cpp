@@ -92,7 +92,8 @@ class AreasRun : public ::testing::Test {
 
   // In a session of its own, with no controlling terminal, from the
   // scratch directory, as cron starts a job.
-  AreasResult run(const std::vector<std::string>& arguments) {
+  AreasResult run(const std::vector<std::string>& arguments,
+                  const std::string& kolvex = kolvexBinary()) {
     const fs::path out = scratch_ / ".stdout";
     const fs::path err = scratch_ / ".stderr";
     std::vector<std::string> strings = {areasCommand()};
@@ -101,7 +102,7 @@ class AreasRun : public ::testing::Test {
     argv.reserve(strings.size() + 1);
     for (std::string& argument : strings) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const std::string program = "KOLVEX=" + kolvexBinary();
+    const std::string program = "KOLVEX=" + kolvex;
 
     const auto started = Clock::now();
     const pid_t child = ::fork();
@@ -256,8 +257,8 @@ TEST_F(AreasRun, StatusTellsWhetherEveryAreaWasTrimmed) {
   }
 }
 
-// A command line it cannot work with changes nothing and ends with 2, as
-// kolvex does for a list without its column.
+// A command line it cannot work with, or no kolvex to run, changes nothing
+// and ends with 2, as kolvex does for a list without its column.
 TEST_F(AreasRun, WrongCommandLineTouchesNothing) {
   writeFileBytes(area("games") / "FILES.BBS", upperList);
   writeFileBytes(scratch_ / "plain file", "");
@@ -272,6 +273,10 @@ TEST_F(AreasRun, WrongCommandLineTouchesNothing) {
     EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(arguments);
     EXPECT_NE(result.standardError, "") << ::testing::PrintToString(arguments);
   }
+  // A kolvex that is not there fails before the first area, not in each.
+  const AreasResult noKolvex = run({"bbs files", "32"}, (scratch_ / "no-kolvex").string());
+  EXPECT_EQ(noKolvex.exitStatus, 2);
+  EXPECT_NE(noKolvex.standardError.find("no-kolvex"), std::string::npos) << noKolvex.standardError;
   EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "games" / "FILES.BBS"), upperList);
   EXPECT_FALSE(fs::exists(scratch_ / "bbs files" / "games" / "FILES.BAK"));
 }
