@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -66,6 +67,13 @@ bool windowsForm() {
   return std::getenv("KOLVEX_AREAS") != nullptr;
 }
 
+// The kolvex a run drives: the one built here; under Wine none is named,
+// and the batch file finds the kolvex.exe beside it.
+std::optional<std::string> kolvexToDrive() {
+  if (windowsForm()) return std::nullopt;
+  return kolvexBinary();
+}
+
 struct AreasResult {
   int exitStatus = -1;
   std::string standardOutput;
@@ -93,7 +101,7 @@ class AreasRun : public ::testing::Test {
   // In a session of its own, with no controlling terminal, from the
   // scratch directory, as cron starts a job.
   AreasResult run(const std::vector<std::string>& arguments,
-                  const std::string& kolvex = kolvexBinary()) {
+                  const std::optional<std::string>& kolvex = kolvexToDrive()) {
     const fs::path out = scratch_ / ".stdout";
     const fs::path err = scratch_ / ".stderr";
     std::vector<std::string> strings = {areasCommand()};
@@ -102,7 +110,7 @@ class AreasRun : public ::testing::Test {
     argv.reserve(strings.size() + 1);
     for (std::string& argument : strings) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const std::string program = "KOLVEX=" + kolvex;
+    const std::string program = "KOLVEX=" + kolvex.value_or("");
 
     const auto started = Clock::now();
     const pid_t child = ::fork();
@@ -119,7 +127,11 @@ class AreasRun : public ::testing::Test {
       ::dup2(outFd, 1);
       ::dup2(errFd, 2);
       if (::chdir(scratch_.c_str()) != 0) ::_exit(121);
-      ::putenv(const_cast<char*>(program.c_str()));
+      if (kolvex.has_value()) {
+        ::putenv(const_cast<char*>(program.c_str()));
+      } else {
+        ::unsetenv("KOLVEX");
+      }
       ::execv(argv[0], argv.data());
       ::_exit(122);
     }
