@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kolvex_process.h"
+#include "support/process_probes.h"
 #include "support/pty_terminal.h"
 
 namespace kolvex::testing {
@@ -75,11 +76,20 @@ class RunScreen : public ::testing::Test {
     terminal.start(program);
   }
 
-  // Waits for the closing message, lets the pause begin, and ends it with a key.
+  // kolvex.exe under Wine is a Windows process whose waits /proc cannot
+  // show; there the tests give it time instead.
+  static bool probesSeeTheProgram() { return std::getenv("KOLVEX_WINDOWS_BUILD") == nullptr; }
+
+  // Waits for the closing message and for the pause to begin, and ends it with a key.
   // Every run of 19 lines or more leaves the closing message's line 4 on row 7.
   void endThePause(PtyTerminal& terminal, int hopeRow = 7) {
     ASSERT_TRUE(terminal.waitForText(hopeRow, hopeLine)) << terminal.screenText();
-    terminal.pumpUntil([] { return false; }, 300ms);
+    if (probesSeeTheProgram()) {
+      ASSERT_TRUE(terminal.pumpUntil([&] { return waitingInPause(terminal.childPid()); }, 10s))
+          << terminal.screenText();
+    } else {
+      terminal.pumpUntil([] { return false; }, 300ms);
+    }
     terminal.sendKeys("x");
     const auto exit = terminal.waitForExit(3s);  // well inside the five-second pause
     ASSERT_TRUE(exit.has_value()) << "the key did not end the pause";
@@ -87,12 +97,27 @@ class RunScreen : public ::testing::Test {
     EXPECT_EQ(exit->code, 0);
   }
 
-  // Keys typed before the prompt's short delay is over are thrown away. On
-  // a loaded machine (kolvex.exe under Wine on two busy cores) the delay
-  // can end later than half a second after the prompt shows, so a key that
-  // went unanswered is followed by another.
+  // The prompt has begun to wait for its key, with all it showed read.
+  static bool waitForThePrompt(PtyTerminal& terminal) {
+    if (!probesSeeTheProgram()) {
+      terminal.pumpUntil([] { return false; }, 100ms);
+      return true;
+    }
+    return terminal.pumpUntil(
+        [&] { return waitingForKey(terminal.childPid()) && !terminal.outputWaiting(); }, 10s);
+  }
+
+  // Keys typed before the prompt's short delay is over are thrown away, so
+  // the key goes once the prompt waits. Under Wine, on a loaded machine
+  // (two busy cores) the delay can end later than half a second after the
+  // prompt shows, so a key that went unanswered is followed by another.
   static void expectFailureEndsAfterAKey(PtyTerminal& terminal) {
     std::optional<ExitResult> exit;
+    if (probesSeeTheProgram()) {
+      ASSERT_TRUE(waitForThePrompt(terminal)) << terminal.screenText();
+      terminal.sendKeys("k");
+      exit = terminal.waitForExit(10s);
+    }
     for (int key = 1; key <= 5 && !exit; ++key) {
       terminal.pumpUntil([] { return false; }, 500ms);
       terminal.sendKeys("k");
@@ -364,7 +389,7 @@ TEST_P(ReportColours, EveryCharacterInTheColoursOfItsCell) {
   terminal.start(program);
   ASSERT_TRUE(terminal.waitForText(report.promptRow, "Hit any key to return to system"))
       << terminal.screenText();
-  terminal.pumpUntil([] { return false; }, 100ms);
+  ASSERT_TRUE(waitForThePrompt(terminal)) << terminal.screenText();
   EXPECT_EQ(terminal.cellText(report.landmarkRow).find(report.landmarkText), 0U)
       << terminal.screenText();
   std::vector<ReportRow> rows = report.rows;
@@ -418,11 +443,19 @@ TEST_P(KeyEndingThePause, LeavesOnlyACharacterKeyForTheShell) {
   program.workingDirectory = directory_.string();
   terminal.start(program);
   ASSERT_TRUE(terminal.waitForText(7, hopeLine)) << terminal.screenText();
-  terminal.pumpUntil([] { return false; }, 300ms);
+  pid_t kolvex = 0;
+  ASSERT_TRUE(terminal.pumpUntil(
+      [&] {
+        kolvex = childNamed(terminal.childPid(), "kolvex");
+        return kolvex > 0 && waitingInPause(kolvex);
+      },
+      10s))
+      << terminal.screenText();
   terminal.sendKeys(GetParam().bytes);
   ASSERT_TRUE(terminal.pumpUntil([&] { return terminal.cursorVisible(); }, 3s))
       << "the key did not end the pause";
-  terminal.pumpUntil([] { return false; }, 200ms);
+  // What the shell reads is what the program left, once it has ended.
+  ASSERT_TRUE(terminal.pumpUntil([&] { return !stillRunning(kolvex); }, 10s));
   terminal.sendKeys("\r");
   ASSERT_TRUE(terminal.waitForExit().has_value());
   EXPECT_NE(terminal.screenText().find(std::string("shell got <") + GetParam().leftForShell + ">"),

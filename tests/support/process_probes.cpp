@@ -26,15 +26,63 @@ std::string terminalDeviceOf(pid_t pid) {
   return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0", error).string();
 }
 
-bool waitingForKey(pid_t pid) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+namespace {
+
+// The system call a sleeping process is in, and its first four arguments
+// as the kernel shows them; number -1 while it runs or is in none.
+struct CurrentCall {
   long number = -1;
-  std::string pollFds;
-  std::string descriptorCount;
-  std::string timeLimit;
-  syscall >> number >> pollFds >> descriptorCount >> timeLimit;
+  std::string arguments[4];
+};
+
+CurrentCall currentCall(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  CurrentCall call;
+  syscall >> call.number;
+  for (std::string& argument : call.arguments) syscall >> argument;
+  return call;
+}
+
+}  // namespace
+
+bool waitingForKey(pid_t pid) {
+  const CurrentCall call = currentCall(pid);
   // The terminal, and the pipe a signal handler wakes the wait through.
-  return number == KOLVEX_KERNEL_SYS_PPOLL && descriptorCount == "0x2" && timeLimit == "0x0";
+  return call.number == KOLVEX_KERNEL_SYS_PPOLL && call.arguments[1] == "0x2" &&
+         call.arguments[2] == "0x0";
+}
+
+bool waitingInPause(pid_t pid) {
+  const CurrentCall call = currentCall(pid);
+  return call.number == KOLVEX_KERNEL_SYS_PPOLL && call.arguments[1] != "0x0" &&
+         call.arguments[2] != "0x0";
+}
+
+bool sleepsInWrite(pid_t pid) {
+  return currentCall(pid).number == KOLVEX_KERNEL_SYS_WRITE;
+}
+
+bool stillRunning(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number;
+  std::string command;
+  std::string state;
+  // The command is in parentheses and holds no blank for the programs
+  // the tests look for.
+  if (!(stat >> number >> command >> state)) return false;
+  return state != "Z" && state != "X";
+}
+
+pid_t childNamed(pid_t parent, const std::string& name) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                         "/children");
+  pid_t child = 0;
+  while (children >> child) {
+    std::ifstream command("/proc/" + std::to_string(child) + "/comm");
+    std::string found;
+    if (command >> found && found == name) return child;
+  }
+  return 0;
 }
 
 bool catchesSignal(pid_t pid, int signalNumber) {

@@ -15,6 +15,17 @@ std::string terminalDeviceOf(pid_t pid);
 // The process waits for the answer to its key prompt: ppoll on the
 // terminal and its wake-up pipe with no time limit.
 bool waitingForKey(pid_t pid);
+// The process waits in its pause: ppoll on the keyboard (or on its own
+// wake-up alone) with a time limit. Keys it counts as typed ahead were
+// counted before that wait began, so a key sent now ends the pause.
+bool waitingInPause(pid_t pid);
+// The process sleeps in a write: with its terminal drained, one that the
+// stop key holds.
+bool sleepsInWrite(pid_t pid);
+// The process exists and has not ended (a zombie has).
+bool stillRunning(pid_t pid);
+// The first child of parent whose command name is name, or 0.
+pid_t childNamed(pid_t parent, const std::string& name);
 // Whether the process has a handler of its own for the signal.
 bool catchesSignal(pid_t pid, int signalNumber);
 

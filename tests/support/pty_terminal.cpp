@@ -271,6 +271,12 @@ std::string PtyTerminal::deviceName() const {
   return name != nullptr ? name : "";
 }
 
+bool PtyTerminal::outputWaiting() const {
+  if (masterFd_ < 0 || masterClosed_) return false;
+  pollfd readable{masterFd_, POLLIN, 0};
+  return ::poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN) != 0;
+}
+
 void PtyTerminal::sendKeys(std::string_view bytes) {
   if (masterFd_ >= 0 && !masterClosed_) writeAll(masterFd_, bytes);
 }

@@ -155,6 +155,10 @@ class PtyTerminal {
   std::size_t bytesReceived() const { return terminal_.bytesFed(); }
   // Everything received, when the options keep it.
   const std::string& received() const { return received_; }
+  // The program has written bytes the terminal has not read yet.
+  bool outputWaiting() const;
+  // Answers held back by answerDelay that have not gone to the program yet.
+  bool answersPending() const { return !delayedAnswers_.empty(); }
 
  private:
   void launch(const std::function<void()>& inChild);
