@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -63,6 +65,19 @@ KolvexResult runKolvex(const KolvexRun& run) {
     slaveName = ::ptsname(master);
   }
 
+  // The output file is made here, so that its writes can be followed from
+  // the first.
+  int writes = -1;
+  int capture = -1;
+  if (!run.outputIntoPipe) {
+    writeFileBytes(outputCapture, "");
+    writes = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    capture = ::open(outputCapture.c_str(), O_RDONLY | O_CLOEXEC);
+    if (writes < 0 || capture < 0 ||
+        ::inotify_add_watch(writes, outputCapture.c_str(), IN_MODIFY) < 0) {
+      throw std::runtime_error("cannot follow the output file");
+    }
+  }
   int outputPipe[2] = {-1, -1};
   if (run.outputIntoPipe && ::pipe2(outputPipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("no pipe");
@@ -106,32 +121,53 @@ KolvexResult runKolvex(const KolvexRun& run) {
 
   KolvexResult result;
   std::string& output = result.standardOutput;
-  const auto readOutput = [&](int timeoutMs) {
-    if (run.outputIntoPipe) {
-      readAvailable(outputPipe[0], &output, timeoutMs);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-      output = readFileBytes(outputCapture);
+  // The output is read as it comes, from the pipe or, as inotify tells of
+  // the writes, from the file; the child's end comes through a pipe that a
+  // thread of its own writes once waitpid returns. The terminal needs no
+  // reader: with its output redirected the program writes no more to it
+  // than the clearing of the screen.
+  int ended[2] = {-1, -1};
+  if (::pipe2(ended, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  int status = 0;
+  std::thread reaper([&] {
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-  };
+    const char done = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(ended[1], &done, 1);
+  });
+  int source = run.outputIntoPipe ? outputPipe[0] : writes;
   std::optional<Clock::time_point> closingSeen;
   const auto deadline = Clock::now() + std::chrono::seconds(30);
-  int status = 0;
   for (;;) {
-    const pid_t ended = ::waitpid(child, &status, WNOHANG);
-    if (ended == child) break;
-    if (Clock::now() > deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd watched[2] = {{ended[0], POLLIN, 0}, {source, POLLIN, 0}};
+    const int ready = left.count() > 0 ? ::poll(watched, 2, static_cast<int>(left.count())) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
       ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
       break;
     }
-    if (master >= 0) readAvailable(master, nullptr, 0);
-    readOutput(20);
-    if (!closingSeen && output.find(closingMessageEnd) != std::string::npos) {
-      closingSeen = Clock::now();
+    if ((watched[1].revents & (POLLIN | POLLHUP)) != 0) {
+      if (run.outputIntoPipe) {
+        // At the pipe's end only the child's own end is left to wait for.
+        if (!readAvailable(outputPipe[0], &output, 0)) source = -1;
+      } else {
+        readAvailable(writes, nullptr, 0);
+        readAvailable(capture, &output, 0);
+      }
+      if (!closingSeen && output.find(closingMessageEnd) != std::string::npos) {
+        closingSeen = Clock::now();
+      }
     }
+    if ((watched[0].revents & POLLIN) != 0) break;
   }
+  reaper.join();
   const auto endedAt = Clock::now();
+  ::close(ended[0]);
+  ::close(ended[1]);
+  if (writes >= 0) ::close(writes);
+  if (capture >= 0) ::close(capture);
   if (master >= 0) ::close(master);
 
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
