@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -73,15 +72,6 @@ void expectWholeLinePrefix(const std::string& output, const std::string& input) 
   EXPECT_EQ(input.compare(0, output.size(), output), 0);
 }
 
-pid_t onlyChildOf(pid_t parent) {
-  const std::string path =
-      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-  std::ifstream children(path);
-  pid_t child = 0;
-  children >> child;
-  return child;
-}
-
 // The prompt takes only a key typed once it waits for one; a key sent
 // earlier is thrown away by design. It waits in ppoll on standard input
 // alone with no time limit.
@@ -130,17 +120,6 @@ class TerminalRun : public ::testing::Test {
     startScript("exec \"$KOLVEX\" " + arguments, std::move(environment));
   }
 
-  // Drains until the program has sent nothing for quiet, or timeout.
-  bool waitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::size_t before = terminal_.bytesReceived();
-      terminal_.pumpUntil([&] { return terminal_.bytesReceived() != before; }, quiet);
-      if (terminal_.bytesReceived() == before) return true;
-    }
-    return false;
-  }
-
   // Stops draining as soon as echoed lines show: from then on the program
   // soon waits for the terminal to take its output, so a key sent next
   // lands in the middle of the list.
@@ -159,17 +138,27 @@ class TerminalRun : public ::testing::Test {
     return terminal_.pumpUntil([&] { return waitingForKey(pid); }, 10s);
   }
 
+  // The closing pause has begun (pid 0: the program the terminal started).
+  bool waitForThePause(pid_t pid = 0) {
+    if (pid == 0) pid = terminal_.childPid();
+    return terminal_.pumpUntil([&] { return waitingInPause(pid); }, 10s);
+  }
+
+  // The stop key holds the program in its next screen output, and the
+  // terminal has shown all that came before it.
+  bool waitForHeldOutput(pid_t pid) {
+    return terminal_.pumpUntil([&] { return sleepsInWrite(pid) && !terminal_.outputWaiting(); },
+                               20s);
+  }
+
   // The shell's child once it is the program (the shell may run others
   // first); 0 if it never shows.
   pid_t kolvexUnderShell() {
     pid_t child = 0;
     const bool found = terminal_.pumpUntil(
         [&] {
-          child = onlyChildOf(terminal_.childPid());
-          std::ifstream command("/proc/" + std::to_string(child) + "/comm");
-          std::string name;
-          command >> name;
-          return child > 0 && name == "kolvex";
+          child = childNamed(terminal_.childPid(), "kolvex");
+          return child > 0;
         },
         10s);
     return found ? child : 0;
@@ -305,7 +294,7 @@ TEST_F(TerminalRun, BreakDuringThePauseEndsItWhereTheCursorStands) {
   writeFileBytes(directory_ / "SMALL.BBS", list);
   startKolvex("SMALL.BBS 32");
   ASSERT_TRUE(waitForRowStartingWith("Hope you found this program")) << terminal_.screenText();
-  ASSERT_TRUE(waitForQuiet(200ms, 5s));
+  ASSERT_TRUE(waitForThePause()) << terminal_.screenText();
   const std::string title = terminal_.cellText(1);
   ASSERT_NE(rightTrimmed(title), "");
   terminal_.sendKeys("\x03");
@@ -331,19 +320,22 @@ TEST_F(TerminalRun, StopKeyHoldsTheRunUntilAnyKey) {
       "\"$KOLVEX\" BIG.BBS 32; echo \"kolvex ended $?\"; read -r line;"
       " echo \"shell got [$line]\"");
   ASSERT_TRUE(waitForFirstEcho()) << terminal_.screenText();
+  const pid_t kolvex = kolvexUnderShell();
+  ASSERT_GT(kolvex, 0);
   terminal_.sendKeys("\x13");
-  ASSERT_TRUE(waitForQuiet(500ms, 20s));
+  ASSERT_TRUE(waitForHeldOutput(kolvex)) << terminal_.screenText();
   const std::size_t heldAt = terminal_.bytesReceived();
   const std::string screenHeld = terminal_.screenText();
   // A run that went on would finish its list in the meantime.
-  EXPECT_TRUE(waitForQuiet(1s, 5s));
+  EXPECT_FALSE(terminal_.pumpUntil([&] { return terminal_.bytesReceived() != heldAt; }, 1s));
+  EXPECT_TRUE(sleepsInWrite(kolvex));
   EXPECT_EQ(terminal_.bytesReceived(), heldAt);
   EXPECT_EQ(terminal_.screenText(), screenHeld);
   terminal_.sendKeys("x");
   ASSERT_TRUE(waitForRowStartingWith("Hope you found this program", 120s))
       << terminal_.screenText();
   // Cut the pause short with a second key, then give the shell its line.
-  ASSERT_TRUE(waitForQuiet(200ms, 5s));
+  ASSERT_TRUE(waitForThePause(kolvex)) << terminal_.screenText();
   terminal_.sendKeys("y");
   ASSERT_TRUE(waitForRowStartingWith("kolvex ended 0")) << terminal_.screenText();
   terminal_.sendKeys("\r");
@@ -369,12 +361,12 @@ TEST_P(TerminatedRun, GivesTheTerminalBackWithWholeLinesOnDisk) {
       "ulimit -c 0; stty -g >BEFORE.TXT; \"$KOLVEX\" BIG.BBS 32;"
       " echo \"status $?\" >STATUS.TXT; stty -g >AFTER.TXT");
   ASSERT_TRUE(waitForFirstEcho()) << terminal_.screenText();
-  if (terminating.outputHeld) {
-    terminal_.sendKeys("\x13");
-    ASSERT_TRUE(waitForQuiet(300ms, 20s));
-  }
   const pid_t kolvex = kolvexUnderShell();
   ASSERT_GT(kolvex, 0);
+  if (terminating.outputHeld) {
+    terminal_.sendKeys("\x13");
+    ASSERT_TRUE(waitForHeldOutput(kolvex)) << terminal_.screenText();
+  }
   ASSERT_EQ(::kill(kolvex, terminating.signalNumber), 0);
   EXPECT_EQ(finish().code, 0);
   EXPECT_EQ(readFileBytes(directory_ / "STATUS.TXT"),
@@ -454,7 +446,7 @@ TEST_F(TerminalRun, JobStopHandsTheTerminalBackUntilContinued) {
   ASSERT_FALSE(device.empty());
   EXPECT_NE(terminalSettings(device), before);
   EXPECT_NE(terminal_.cellText(1).find("KOLVEX"), std::string::npos) << terminal_.screenText();
-  ASSERT_TRUE(waitForQuiet(200ms, 5s));
+  ASSERT_TRUE(waitForThePause(kolvexUnderShell())) << terminal_.screenText();
   terminal_.sendKeys("e");
   EXPECT_EQ(finish().code, 0);
   EXPECT_EQ(readFileBytes(directory_ / "AFTER.TXT"), before);
