@@ -110,6 +110,23 @@ class TerminalOnLink : public ::testing::Test {
     terminal_->pumpUntil([] { return false; }, span);
   }
 
+  // The answers the link held back have all gone to the program's side.
+  bool waitForAnswersSent() {
+    return terminal_->pumpUntil([&] { return !terminal_->answersPending(); }, 10s);
+  }
+
+  // The program under the shell that runs the script; 0 if it never shows.
+  pid_t kolvexUnderShell() {
+    pid_t child = 0;
+    terminal_->pumpUntil(
+        [&] {
+          child = childNamed(terminal_->childPid(), "kolvex");
+          return child > 0;
+        },
+        10s);
+    return child;
+  }
+
   bool queried() const { return terminal_->received().find(cursorQuery) != std::string::npos; }
 
   fs::path directory_;
@@ -142,7 +159,7 @@ TEST_P(SlowTerminalRun, TrimmingRunPausesItsFiveSecondsAndLeavesOnlyTheUsersKeys
       << terminal_->screenText();
   ASSERT_TRUE(waitForRowStartingWith("kolvex ended 0", 10s)) << terminal_->screenText();
   EXPECT_GE(Clock::now() - pauseShown, shortestPause);
-  pumpFor(GetParam().answerDelay);
+  ASSERT_TRUE(waitForAnswersSent());
   terminal_->sendKeys("b\r");
   ASSERT_TRUE(waitForRowStartingWith("shell got [")) << terminal_->screenText();
   EXPECT_NE(rowStartingWith(*terminal_, "shell got [ab]"), 0) << terminal_->screenText();
@@ -173,8 +190,8 @@ TEST_P(SlowTerminalRun, UsageTextTakesTheAnswerOutAndLeavesTheKeyTypedBeforeIt) 
   // clears the whole screen.
   EXPECT_EQ(rowStartingWith(*terminal_, "ROW25") == 25, titleRow == 5) << terminal_->screenText();
   EXPECT_EQ(terminal_->screenText().find("old row three"), std::string::npos);
-  // An answer that came after all would show now, before the line.
-  pumpFor(GetParam().answerDelay + 300ms);
+  // An answer that came after all goes to the shell ahead of the line's end.
+  ASSERT_TRUE(waitForAnswersSent());
   terminal_->sendKeys("\r");
   ASSERT_TRUE(waitForRowStartingWith("shell got [")) << terminal_->screenText();
   EXPECT_NE(rowStartingWith(*terminal_, "shell got [a]"), 0) << terminal_->screenText();
@@ -190,7 +207,11 @@ TEST_P(SlowTerminalRun, FailureReportTakesOnlyARealKey) {
       " " +
       std::string(shellShowsLine));
   ASSERT_TRUE(waitForRowStartingWith(keyPrompt)) << terminal_->screenText();
-  pumpFor(GetParam().answerDelay + 300ms);
+  const pid_t kolvex = kolvexUnderShell();
+  ASSERT_GT(kolvex, 0);
+  ASSERT_TRUE(terminal_->pumpUntil([&] { return waitingForKey(kolvex); }, 10s))
+      << terminal_->screenText();
+  ASSERT_TRUE(waitForAnswersSent());
   EXPECT_EQ(rowStartingWith(*terminal_, "kolvex ended"), 0) << terminal_->screenText();
   EXPECT_NE(rowStartingWith(*terminal_, "File not found in line"), 0) << terminal_->screenText();
   terminal_->sendKeys("k");
@@ -245,7 +266,21 @@ TEST_P(LateAnswerWait, KeyPromptWaitsForARealKey) {
     return 0;
   });
   ASSERT_TRUE(waitForRowStartingWith(keyPrompt)) << terminal.screenText();
-  pumpFor(GetParam().answerDelay + 500ms);
+  // The prompt has read the late answer and waits for a key again. What it
+  // had read is counted while the answer is still held back; an answer
+  // that went with the prompt's own text leaves only the wait to look at.
+  const pid_t prompt = terminal.childPid();
+  long long readBeforeTheAnswer = 0;
+  ASSERT_TRUE(terminal.pumpUntil(
+      [&] {
+        if (terminal.answersPending()) {
+          readBeforeTheAnswer = bytesReadBy(prompt);
+          return false;
+        }
+        return bytesReadBy(prompt) > readBeforeTheAnswer && waitingForKey(prompt);
+      },
+      10s))
+      << terminal.screenText();
   EXPECT_EQ(rowStartingWith(terminal, "prompt ended"), 0) << terminal.screenText();
   EXPECT_TRUE(waitingForKey(terminal.childPid()));
   terminal.sendKeys("k");

@@ -62,6 +62,16 @@ bool sleepsInWrite(pid_t pid) {
   return currentCall(pid).number == KOLVEX_KERNEL_SYS_WRITE;
 }
 
+long long bytesReadBy(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  long long count = 0;
+  while (io >> name >> count) {
+    if (name == "rchar:") return count;
+  }
+  return -1;
+}
+
 bool stillRunning(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string number;

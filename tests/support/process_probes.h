@@ -22,6 +22,8 @@ bool waitingInPause(pid_t pid);
 // The process sleeps in a write: with its terminal drained, one that the
 // stop key holds.
 bool sleepsInWrite(pid_t pid);
+// The bytes the process has read so far, from any descriptor.
+long long bytesReadBy(pid_t pid);
 // The process exists and has not ended (a zombie has).
 bool stillRunning(pid_t pid);
 // The first child of parent whose command name is name, or 0.
