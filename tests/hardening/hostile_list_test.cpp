@@ -212,10 +212,13 @@ TEST_F(HostileList, IsShownAsGlyphsAndCommandsNothing) {
       terminal.pumpUntil([&] { return rowStartingWith(live, closingMessageLine) != 0; }, 20s))
       << live.screenText();
   // Once the pause runs, a key ends it.
-  for (std::size_t before = 0; before != terminal.received().size();) {
-    before = terminal.received().size();
-    terminal.pumpUntil([&] { return terminal.received().size() != before; }, 200ms);
-  }
+  ASSERT_TRUE(terminal.pumpUntil(
+      [&] {
+        const pid_t kolvex = childNamed(terminal.childPid(), "kolvex");
+        return kolvex > 0 && waitingInPause(kolvex) && !terminal.outputWaiting();
+      },
+      10s))
+      << live.screenText();
   terminal.sendKeys("x");
   const std::optional<ExitResult> ended = terminal.waitForExit(20s);
   ASSERT_TRUE(ended.has_value()) << live.screenText();

@@ -256,13 +256,10 @@ class RunUnderFault : public ::testing::TestWithParam<FaultCase> {
     return rowStartingWith(terminal_.terminal(), text) != 0;
   }
 
-  // Lets the closing pause begin, then cuts it short.
+  // Waits for the closing pause to begin, then cuts it short.
   void endThePause() {
-    for (;;) {
-      const std::size_t before = terminal_.bytesReceived();
-      terminal_.pumpUntil([&] { return terminal_.bytesReceived() != before; }, 200ms);
-      if (terminal_.bytesReceived() == before) break;
-    }
+    ASSERT_TRUE(terminal_.pumpUntil([&] { return waitingInPause(terminal_.childPid()); }, 10s))
+        << terminal_.screenText();
     terminal_.sendKeys("x");
   }
 

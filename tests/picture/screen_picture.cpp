@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/process_probes.h"
 #include "support/pty_terminal.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using kolvex::testing::PtyTerminal;
 using kolvex::testing::TerminalCell;
 using kolvex::testing::TerminalColor;
+using kolvex::testing::waitingInPause;
 using namespace std::chrono_literals;
 
 constexpr int rows = 25;
@@ -131,7 +133,12 @@ int main(int argc, char** argv) {
     std::cerr << "the closing message did not appear:\n" << terminal.screenText();
     return 1;
   }
-  terminal.pumpUntil([] { return false; }, 300ms);
+  // The pause follows the last of the screen's bytes.
+  if (!terminal.pumpUntil(
+          [&] { return waitingInPause(terminal.childPid()) && !terminal.outputWaiting(); }, 10s)) {
+    std::cerr << "the pause did not begin:\n" << terminal.screenText();
+    return 1;
+  }
   std::cout << picture(terminal);
   // A key ends the pause at once.
   terminal.sendKeys("k");

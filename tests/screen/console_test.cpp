@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/text_screen.h"
+#include "support/process_probes.h"
 #include "support/pty_terminal.h"
 #include "support/raised_run_error.h"
 
@@ -280,19 +281,13 @@ TEST(ConsolePauseTest, KeyDuringThePauseEndsItAndStaysQueued) {
       },
       xterm);
   ASSERT_TRUE(terminal.waitForText(1, "pausing"));
-  // A key that lands before the pause has begun counts as typed ahead, so
-  // keys go on until one ends it.
-  int keysSent = 0;
-  std::optional<ExitResult> exited;
-  while (!exited && keysSent < 40) {
-    terminal.sendKeys("k");
-    ++keysSent;
-    exited = terminal.waitForExit(milliseconds(250));
-  }
+  // A key that lands before the pause has begun counts as typed ahead.
+  ASSERT_TRUE(
+      terminal.pumpUntil([&] { return waitingInPause(terminal.childPid()); }, milliseconds(10000)));
+  terminal.sendKeys("k");
+  const std::optional<ExitResult> exited = terminal.waitForExit();
   ASSERT_TRUE(exited.has_value()) << "the pause never ended";
-  // The child counts before it ends; a key sent in between is not counted.
-  EXPECT_GE(exited->code, 1) << "the key is left for the shell";
-  EXPECT_LE(exited->code, keysSent);
+  EXPECT_EQ(exited->code, 1) << "the key is left for the shell";
 }
 
 TEST(ConsolePauseTest, KeysTypedBeforeThePauseDoNotShortenIt) {
@@ -335,11 +330,11 @@ TEST(ConsolePauseTest, InterruptionFromASignalEndsIt) {
       },
       xterm);
   ASSERT_TRUE(terminal.waitForText(1, "pausing"));
-  std::optional<ExitResult> exited;
-  for (int tries = 0; !exited && tries < 40; ++tries) {
-    ::kill(terminal.childPid(), SIGUSR1);
-    exited = terminal.waitForExit(milliseconds(250));
-  }
+  // A signal before the pause has begun has no pause to end.
+  ASSERT_TRUE(
+      terminal.pumpUntil([&] { return waitingInPause(terminal.childPid()); }, milliseconds(10000)));
+  ::kill(terminal.childPid(), SIGUSR1);
+  const std::optional<ExitResult> exited = terminal.waitForExit();
   ASSERT_TRUE(exited.has_value()) << "the pause never ended";
   EXPECT_FALSE(exited->signaled);
   EXPECT_EQ(exited->code, 0);
