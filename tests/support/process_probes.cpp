@@ -77,8 +77,8 @@ bool stillRunning(pid_t pid) {
   std::string number;
   std::string command;
   std::string state;
-  // The command is in parentheses and holds no blank for the programs
-  // the tests look for.
+  // The number, the command in parentheses, the state; no command looked
+  // at here holds a blank.
   if (!(stat >> number >> command >> state)) return false;
   return state != "Z" && state != "X";
 }
