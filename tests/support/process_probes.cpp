@@ -54,8 +54,8 @@ bool waitingForKey(pid_t pid) {
 
 bool waitingInPause(pid_t pid) {
   const CurrentCall call = currentCall(pid);
-  return call.number == KOLVEX_KERNEL_SYS_PPOLL && call.arguments[1] != "0x0" &&
-         call.arguments[2] != "0x0";
+  if (call.number != KOLVEX_KERNEL_SYS_PPOLL || call.arguments[1] == "0x0") return false;
+  return call.arguments[2] != "0x0" || call.arguments[1] == "0x2";
 }
 
 bool sleepsInWrite(pid_t pid) {

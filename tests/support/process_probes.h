@@ -15,9 +15,11 @@ std::string terminalDeviceOf(pid_t pid);
 // The process waits for the answer to its key prompt: ppoll on the
 // terminal and its wake-up pipe with no time limit.
 bool waitingForKey(pid_t pid);
-// The process waits in its pause: ppoll on the keyboard (or on its own
-// wake-up alone) with a time limit. Keys it counts as typed ahead were
-// counted before that wait began, so a key sent now ends the pause.
+// The process waits in its pause: ppoll on the keyboard and the pipe a
+// signal wakes it through, with a time limit unless the pause has none,
+// or on that pipe alone with a time limit where no key can end it. Keys
+// it counts as typed ahead were counted before that wait began, so a key
+// sent now ends the pause.
 bool waitingInPause(pid_t pid);
 // The process sleeps in a write: with its terminal drained, one that the
 // stop key holds.
