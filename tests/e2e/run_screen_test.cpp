@@ -117,11 +117,12 @@ class RunScreen : public ::testing::Test {
       ASSERT_TRUE(waitForThePrompt(terminal)) << terminal.screenText();
       terminal.sendKeys("k");
       exit = terminal.waitForExit(10s);
-    }
-    for (int key = 1; key <= 5 && !exit; ++key) {
-      terminal.pumpUntil([] { return false; }, 500ms);
-      terminal.sendKeys("k");
-      exit = terminal.waitForExit(2s);
+    } else {
+      for (int key = 1; key <= 5 && !exit; ++key) {
+        terminal.pumpUntil([] { return false; }, 500ms);
+        terminal.sendKeys("k");
+        exit = terminal.waitForExit(2s);
+      }
     }
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(exit->code, 255);
