@@ -85,14 +85,22 @@ copied as they are.
 The result is written beside the list as FILES.$$$, and the list itself is
 never written. A PC-style status screen shows the run and echoes every line
 written. A failure is reported with its message and ends with status 255,
-with every line written so far on the disk.")
+with every line written so far on the disk.
+
+kolvex-areas trims the list of every file area below a directory in one
+run, keeps each old list as FILES.BAK and waits for no key, so that it runs
+from cron or a BBS's event scheduler.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The C++ run time is linked in; the C library is all the program needs.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
+# A statically linked kolvex needs no library at all, and kolvex-areas only
+# what every Debian system has (sh, coreutils, util-linux's setsid); a
+# dynamically linked one needs the C library.
+if(NOT kolvex_lintian_tag)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
+endif()
 # A cross-build is packaged for the machine it was built for.
 if(CMAKE_CROSSCOMPILING)
   set(kolvex_debian_architectures aarch64=arm64 armv7l=armhf)
