@@ -150,7 +150,7 @@ void stopForJobControl() {
   screen::releaseTerminal();
   screen::giveConsoleBack();
   stopWithDefaultAction();
-  screen::takeConsole();
+  screen::retakeConsole();
   screen::retakeTerminal();
 }
 

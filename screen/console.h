@@ -46,11 +46,14 @@ bool standardInputIsTerminal();
 // Sets the run's modes: keys are neither echoed nor held back for a whole
 // line and stay queued for whoever reads next, the interrupt, quit and
 // suspend keys still raise their signals, and the stop key holds the
-// output. The first call saves the modes found; a later one (after a stop
-// for job control) sets the run's again. Nothing happens without a console,
-// or when the program runs in the background, where setting them would stop
-// the job until it is brought forward.
+// output. The first call saves the modes found. Nothing happens without a
+// console, or when the program runs in the background, where setting them
+// would stop the job until it is brought forward.
 void takeConsole();
+
+// After a stop for job control: sets the run's modes again, where
+// takeConsole took the console; a run that left it alone still does.
+void retakeConsole();
 
 // Puts back everything the run changed on the console. Async-signal-safe,
 // safe from any thread and more than once: a fatal signal calls it too.

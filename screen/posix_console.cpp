@@ -279,10 +279,7 @@ bool standardInputIsTerminal() {
 
 void takeConsole() {
   openConsole();
-  if (takeTried) {
-    if (modesTaken != 0) ::tcsetattr(consoleFd, TCSANOW, &runModes);
-    return;
-  }
+  if (takeTried) return;
   takeTried = true;
   if (consoleFd < 0 || ::tcgetpgrp(consoleFd) != ::getpgrp() ||
       ::tcgetattr(consoleFd, &savedModes) != 0) {
@@ -293,6 +290,10 @@ void takeConsole() {
   runModesWithoutStopKey.c_iflag &= ~static_cast<tcflag_t>(IXON);
   modesTaken = 1;
   ::tcsetattr(consoleFd, TCSANOW, &runModes);
+}
+
+void retakeConsole() {
+  if (modesTaken != 0) ::tcsetattr(consoleFd, TCSANOW, &runModes);
 }
 
 void giveConsoleBack() {

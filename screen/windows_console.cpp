@@ -166,10 +166,7 @@ bool standardInputIsTerminal() {
 
 void takeConsole() {
   openConsole();
-  if (takeTried) {
-    if (modesTaken) ::SetConsoleMode(consoleInput, runMode);
-    return;
-  }
+  if (takeTried) return;
   takeTried = true;
   if (consoleInput == INVALID_HANDLE_VALUE ||
       ::GetConsoleMode(consoleInput, &savedInputMode) == 0) {
@@ -183,6 +180,10 @@ void takeConsole() {
             ENABLE_PROCESSED_INPUT;
   modesTaken = true;
   ::SetConsoleMode(consoleInput, runMode);
+}
+
+void retakeConsole() {
+  if (modesTaken) ::SetConsoleMode(consoleInput, runMode);
 }
 
 void giveConsoleBack() {

@@ -356,6 +356,39 @@ TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksTheRunBetweenTwoLines) {
   EXPECT_NE(readFileBytes(directory_ / "OUT.TXT").find("*Break*"), std::string::npos);
 }
 
+// Ctrl+Z and the continue after it leave the terminal's settings alone as
+// well: the terminal was never the run's to set. The shell runs the job in
+// a process group of its own, where Ctrl+Z reaches kolvex; the list's
+// writer ignores the key and goes on.
+TEST_P(RunAwayFromTheTerminal, StopAndContinueLeaveTheTerminalSettings) {
+  fs::create_symlink("/dev/stdin", directory_ / "FILES.BBS");
+  open(SlowTerminal{"Answers", true, 0ms, 5});
+  startScript(
+      "set -m; (trap '' INT TSTP; i=0; while [ $i -lt 400 ]; do"
+      " printf 'NEWS0194.TXT    12345 01-15-94 January newsletter\\r\\n'; sleep 0.05; i=$((i+1));"
+      " done) | \"$KOLVEX\" FILES.BBS 32 " +
+      std::string(GetParam().redirection));
+  const fs::path result = directory_ / "FILES.$$$";
+  pid_t kolvex = 0;
+  ASSERT_TRUE(terminal_->pumpUntil(
+      [&] {
+        if (kolvex == 0) kolvex = childNamed(terminal_->childPid(), "kolvex");
+        return kolvex != 0 && fs::exists(result) && fs::file_size(result) > 0;
+      },
+      15s));
+  const std::string device = terminal_->deviceName();
+  const std::string before = terminalSettings(device);
+  terminal_->sendKeys("\x1a");
+  ASSERT_TRUE(terminal_->pumpUntil([&] { return stoppedForJobControl(kolvex); }, 5s));
+  const auto sizeWhenStopped = fs::file_size(result);
+  ::kill(kolvex, SIGCONT);
+  // Another 512 bytes on the disk: the run went on past its continue.
+  ASSERT_TRUE(terminal_->pumpUntil([&] { return fs::file_size(result) > sizeWhenStopped; }, 15s));
+  EXPECT_EQ(terminalSettings(device), before) << "the settings changed after the continue";
+  terminal_->sendKeys("\x03");
+  ASSERT_TRUE(terminal_->waitForExit(5s).has_value());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Outputs, RunAwayFromTheTerminal,
     ::testing::Values(RedirectedOutput{"Pipe", "| (trap '' INT; exec cat >OUT.TXT)"},

@@ -72,15 +72,29 @@ long long bytesReadBy(pid_t pid) {
   return -1;
 }
 
-bool stillRunning(pid_t pid) {
+namespace {
+
+// The state letter of /proc's stat line, or "" when the process is gone.
+std::string processState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string number;
   std::string command;
   std::string state;
   // The number, the command in parentheses, the state; no command looked
   // at here holds a blank.
-  if (!(stat >> number >> command >> state)) return false;
-  return state != "Z" && state != "X";
+  if (!(stat >> number >> command >> state)) return "";
+  return state;
+}
+
+}  // namespace
+
+bool stillRunning(pid_t pid) {
+  const std::string state = processState(pid);
+  return !state.empty() && state != "Z" && state != "X";
+}
+
+bool stoppedForJobControl(pid_t pid) {
+  return processState(pid) == "T";
 }
 
 pid_t childNamed(pid_t parent, const std::string& name) {

@@ -28,6 +28,8 @@ bool sleepsInWrite(pid_t pid);
 long long bytesReadBy(pid_t pid);
 // The process exists and has not ended (a zombie has).
 bool stillRunning(pid_t pid);
+// The process is stopped by a stop signal, its own Ctrl+Z among them.
+bool stoppedForJobControl(pid_t pid);
 // The first child of parent whose command name is name, or 0.
 pid_t childNamed(pid_t parent, const std::string& name);
 // Whether the process has a handler of its own for the signal.
