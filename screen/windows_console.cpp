@@ -92,15 +92,19 @@ QueuedInput peekQueued(HANDLE input) {
   if (::PeekConsoleInputW(input, records.data(), queued.events, &seen) == 0) return {};
   queued.events = seen;
   for (DWORD at = 0; at < seen; ++at) {
-    if (countsAsKey(records[at])) ++queued.keys;
+    if (isKeyGoingDown(records[at])) ++queued.keys;
   }
   return queued;
 }
 
 }  // namespace
 
-bool countsAsKey(const INPUT_RECORD& record) {
-  if (record.EventType != KEY_EVENT || record.Event.KeyEvent.bKeyDown == 0) return false;
+bool isKeyGoingDown(const INPUT_RECORD& record) {
+  return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0;
+}
+
+bool answersKeyPrompt(const INPUT_RECORD& record) {
+  if (!isKeyGoingDown(record)) return false;
   switch (record.Event.KeyEvent.wVirtualKeyCode) {
     case VK_SHIFT:
     case VK_CONTROL:
@@ -277,7 +281,7 @@ void wakeConsole() {
   if (wakeWindowOpen && wakeEvent != nullptr) ::SetEvent(wakeEvent);
 }
 
-// The wait reports only keys going down that count.
+// Every key going down that the wait reports ends the pause.
 bool typedKeyEndsPause(KeyWatch& /*keys*/) {
   return true;
 }
@@ -288,7 +292,7 @@ bool takeKeyPress() {
     INPUT_RECORD record{};
     DWORD got = 0;
     if (::ReadConsoleInputW(consoleInput, &record, 1, &got) == 0 || got == 0) return false;
-    if (countsAsKey(record)) return true;
+    if (answersKeyPrompt(record)) return true;
   }
   return false;
 }

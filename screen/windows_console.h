@@ -14,9 +14,12 @@ inline constexpr int consoleInputFd = 3;
 // one that names none.
 HANDLE hostHandleOf(int fd);
 
-// A key going down that a PC keyboard would count, for the pause and the
-// key prompt alike: not a shift, control, alt or lock key on its own, and
-// not a key going up.
-bool countsAsKey(const INPUT_RECORD& record);
+// Any key going down, Shift, Ctrl, Alt and the lock keys included: what
+// ends a pause. A key going up or the mouse does not.
+bool isKeyGoingDown(const INPUT_RECORD& record);
+
+// A key going down that delivers something: what answers the key prompt.
+// Shift, Ctrl, Alt and the lock keys alone deliver nothing.
+bool answersKeyPrompt(const INPUT_RECORD& record);
 
 }  // namespace kolvex::screen
