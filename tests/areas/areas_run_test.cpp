@@ -171,7 +171,8 @@ std::string lineWith(const std::string& text, const std::string& part) {
 // Every kind of area at once: lists saved in upper and in lower case, an
 // area without a list, one whose list kolvex refuses, one with the result
 // of an earlier run still there, one where a directory stands in the
-// backup's place, and on Linux one with two lists.
+// backup's place, and on Linux one with two lists, one whose list is a
+// link to another area's and one whose link leads nowhere.
 TEST_F(AreasRun, TrimsEveryAreaAndNamesTheOnesThatFail) {
   // Names a shell or cmd.exe would act on unless quoted. Wine's cmd.exe
   // expands a ! or a % inside a variable's value once more, so the batch
@@ -190,14 +191,22 @@ TEST_F(AreasRun, TrimsEveryAreaAndNamesTheOnesThatFail) {
   if (!windowsForm()) {
     writeFileBytes(area("twice") / "FILES.BBS", upperList);
     writeFileBytes(area("twice") / "files.bbs", lowerList);
+    fs::create_symlink("../games/FILES.BBS", area("linked") / "FILES.BBS");
+    fs::create_symlink("../gone/FILES.BBS", area("dangling") / "FILES.BBS");
+    // A list the BBS's own user may write to, unlike a new file under the
+    // usual umask.
+    fs::permissions(scratch_ / "bbs files" / "games" / "FILES.BBS",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write | fs::perms::others_read);
   }
 
   const AreasResult result = run({"bbs files", "32"});
   const std::string& err = result.standardError;
   EXPECT_EQ(result.exitStatus, 1) << err;
-  // kolvex runs in four of the areas; had it paused there, the whole run
-  // would take four pauses at least. Under Wine it takes a few seconds.
-  EXPECT_LT(result.lasted, 4 * shortestPause) << "kolvex waited in the areas";
+  // kolvex runs in four of the areas and must pause in none. Under Wine a
+  // start alone takes a second or more.
+  EXPECT_LT(result.lasted, windowsForm() ? 4 * shortestPause : shortestPause)
+      << "kolvex waited in the areas";
 
   for (const auto& [name, list, trimmed] :
        {std::tuple{std::string("games/FILES.BBS"), upperList, upperTrimmed},
@@ -231,8 +240,18 @@ TEST_F(AreasRun, TrimsEveryAreaAndNamesTheOnesThatFail) {
     EXPECT_NE(result.standardOutput.find("trimmed 3, failed 2, skipped 1"), std::string::npos)
         << result.standardOutput;
   } else {
-    EXPECT_NE(result.standardOutput.find("trimmed 3, failed 3, skipped 1"), std::string::npos)
+    EXPECT_NE(result.standardOutput.find("trimmed 3, failed 5, skipped 1"), std::string::npos)
         << result.standardOutput;
+    EXPECT_EQ(
+        fs::status(scratch_ / "bbs files" / "games" / "FILES.BBS").permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+            fs::perms::group_write | fs::perms::others_read)
+        << "the result keeps the list's permissions";
+    for (const char* name : {"linked", "dangling"}) {
+      EXPECT_NE(lineWith(err, std::string("bbs files/") + name + ":"), "") << err;
+      EXPECT_TRUE(fs::is_symlink(scratch_ / "bbs files" / name / "FILES.BBS")) << name;
+      EXPECT_FALSE(fs::exists(scratch_ / "bbs files" / name / "FILES.BAK")) << name;
+    }
     EXPECT_NE(lineWith(err, "twice"), "") << err;
     EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "twice" / "FILES.BBS"), upperList);
     EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "twice" / "files.bbs"), lowerList);
@@ -290,6 +309,37 @@ TEST_F(AreasRun, WrongCommandLineTouchesNothing) {
   EXPECT_EQ(noKolvex.exitStatus, 2);
   EXPECT_NE(noKolvex.standardError.find("no-kolvex"), std::string::npos) << noKolvex.standardError;
   EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "games" / "FILES.BBS"), upperList);
+  EXPECT_FALSE(fs::exists(scratch_ / "bbs files" / "games" / "FILES.BAK"));
+}
+
+// A kolvex named by a path from where kolvex-areas was started is found
+// from inside every area too.
+TEST_F(AreasRun, FindsAKolvexNamedByARelativePath) {
+  if (windowsForm()) GTEST_SKIP() << "the batch file is given no kolvex of the tests'";
+  writeFileBytes(area("games") / "FILES.BBS", upperList);
+  fs::create_directories(scratch_ / "tools");
+  fs::create_symlink(kolvexBinary(), scratch_ / "tools" / "kolvex");
+  const AreasResult result = run({"bbs files", "32"}, "tools/kolvex");
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "games" / "FILES.BBS"), upperTrimmed);
+}
+
+// A run stopped while kolvex works in an area leaves that area as it was:
+// its list, no result that might pass for one, no backup; and says so.
+TEST_F(AreasRun, AnInterruptedRunLeavesTheAreaAsItWas) {
+  if (windowsForm()) GTEST_SKIP() << "cmd.exe has no signals to trap";
+  writeFileBytes(area("games") / "FILES.BBS", upperList);
+  // Stands in for kolvex: writes part of a result, then the run is told to
+  // end, as cron's or systemd's stop would.
+  const fs::path stopper = scratch_ / "stopping-kolvex";
+  writeFileBytes(stopper, "#!/bin/sh\nprintf partial > 'FILES.$$$'\nkill -TERM \"$PPID\"\n");
+  fs::permissions(stopper, fs::perms::owner_all);
+  const AreasResult result = run({"bbs files", "32"}, stopper.string());
+  EXPECT_EQ(result.exitStatus, 143) << result.standardError;
+  EXPECT_NE(lineWith(result.standardError, "bbs files/games: interrupted"), "")
+      << result.standardError;
+  EXPECT_EQ(readFileBytes(scratch_ / "bbs files" / "games" / "FILES.BBS"), upperList);
+  EXPECT_FALSE(fs::exists(scratch_ / "bbs files" / "games" / "FILES.$$$"));
   EXPECT_FALSE(fs::exists(scratch_ / "bbs files" / "games" / "FILES.BAK"));
 }
 
