@@ -10,7 +10,12 @@ if(WIN32)
     DEPENDS ${PROJECT_SOURCE_DIR}/docs/kolvex-areas.1 ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
     COMMENT "Setting the kolvex-areas manual as plain text")
   add_custom_target(kolvex_areas_manual_text ALL DEPENDS ${kolvex_areas_manual_text})
-  install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/kolvex-areas.cmd DESTINATION .)
+  # cmd.exe finds its labels only in a batch file of CR LF lines, whatever
+  # line ends the checkout has; the batch file holds no @VAR@ to replace.
+  set(kolvex_areas_batch ${CMAKE_CURRENT_BINARY_DIR}/kolvex-areas.cmd)
+  configure_file(${PROJECT_SOURCE_DIR}/scripts/kolvex-areas.cmd ${kolvex_areas_batch} @ONLY
+                 NEWLINE_STYLE CRLF)
+  install(PROGRAMS ${kolvex_areas_batch} DESTINATION .)
   install(FILES ${kolvex_areas_manual_text} DESTINATION .)
 else()
   include(GNUInstallDirs)

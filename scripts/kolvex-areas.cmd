@@ -20,6 +20,8 @@ for %%D in ("%top%") do set "attributes=%%~aD"
 if not "%attributes:~0,1%"=="d" goto notdirectory
 if not defined KOLVEX set "KOLVEX=%~dp0kolvex.exe"
 if not exist "%KOLVEX%" goto nokolvex
+rem kolvex runs from inside each area, where a path from here leads nowhere.
+for %%K in ("%KOLVEX%") do set "KOLVEX=%%~fK"
 
 rem kolvex's screen text goes into the log, one area at a time; the
 rem failures are kept and shown after the last area, since a kolvex run
