@@ -41,6 +41,9 @@ std::string shownOutcome(const Outcome& outcome) {
   return shownBytes(outcome.name.fullName);
 }
 
+// The properties are checked against rules of the target's own, written
+// out here rather than taken from the code under test, which could not
+// then be caught getting them wrong.
 char upperCase(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }

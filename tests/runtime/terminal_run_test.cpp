@@ -72,10 +72,6 @@ void expectWholeLinePrefix(const std::string& output, const std::string& input) 
   EXPECT_EQ(input.compare(0, output.size(), output), 0);
 }
 
-// The prompt takes only a key typed once it waits for one; a key sent
-// earlier is thrown away by design. It waits in ppoll on standard input
-// alone with no time limit.
-
 void killProcessesIn(const fs::path& directory) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
