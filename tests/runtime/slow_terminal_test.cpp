@@ -300,7 +300,26 @@ struct RedirectedOutput {
 };
 
 class RunAwayFromTheTerminal : public TerminalOnLink,
-                               public ::testing::WithParamInterface<RedirectedOutput> {};
+                               public ::testing::WithParamInterface<RedirectedOutput> {
+ protected:
+  // kolvex reads a list that comes down a pipe a line every 50 ms, so that
+  // the run is still going while the test acts on it; the list's writer
+  // ignores the signals named, and does not end under kolvex. Returns once
+  // the result's first 512 bytes are on the disk.
+  void startReadingASlowList(const std::string& shellOptions, const std::string& writerIgnores) {
+    fs::create_symlink("/dev/stdin", directory_ / "FILES.BBS");
+    open(SlowTerminal{"Answers", true, 0ms, 5});
+    startScript(shellOptions + "(trap '' " + writerIgnores +
+                "; i=0; while [ $i -lt 400 ]; do"
+                " printf 'NEWS0194.TXT    12345 01-15-94 January newsletter\\r\\n'; sleep 0.05;"
+                " i=$((i+1)); done) | \"$KOLVEX\" FILES.BBS 32 " +
+                GetParam().redirection);
+    ASSERT_TRUE(terminal_->pumpUntil(
+        [&] { return fs::exists(result()) && fs::file_size(result()) > 0; }, 15s));
+  }
+
+  fs::path result() const { return directory_ / "FILES.$$$"; }
+};
 
 // Into a pipe or a file the terminal's settings stay as they are at every
 // moment, and the run ends without the closing pause: its message is not
@@ -330,17 +349,8 @@ TEST_P(RunAwayFromTheTerminal, NeverChangesTheTerminalSettingsNorPauses) {
 // writer and the reader of the output ignore the key, so the list does not
 // end under kolvex and its report is kept.
 TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksTheRunBetweenTwoLines) {
-  fs::create_symlink("/dev/stdin", directory_ / "FILES.BBS");
-  open(SlowTerminal{"Answers", true, 0ms, 5});
-  startScript(
-      "(trap '' INT; i=0; while [ $i -lt 400 ]; do"
-      " printf 'NEWS0194.TXT    12345 01-15-94 January newsletter\\r\\n'; sleep 0.05; i=$((i+1));"
-      " done) | \"$KOLVEX\" FILES.BBS 32 " +
-      std::string(GetParam().redirection));
-  // The result's first 512 bytes are on the disk: the pass is under way.
-  const fs::path result = directory_ / "FILES.$$$";
-  ASSERT_TRUE(
-      terminal_->pumpUntil([&] { return fs::exists(result) && fs::file_size(result) > 0; }, 15s));
+  ASSERT_NO_FATAL_FAILURE(startReadingASlowList("", "INT"));
+  const fs::path result = this->result();
   const auto interrupted = Clock::now();
   terminal_->sendKeys("\x03");
   const std::optional<ExitResult> ended = terminal_->waitForExit(3s);
@@ -361,21 +371,10 @@ TEST_P(RunAwayFromTheTerminal, InterruptKeyBreaksTheRunBetweenTwoLines) {
 // a process group of its own, where Ctrl+Z reaches kolvex; the list's
 // writer ignores the key and goes on.
 TEST_P(RunAwayFromTheTerminal, StopAndContinueLeaveTheTerminalSettings) {
-  fs::create_symlink("/dev/stdin", directory_ / "FILES.BBS");
-  open(SlowTerminal{"Answers", true, 0ms, 5});
-  startScript(
-      "set -m; (trap '' INT TSTP; i=0; while [ $i -lt 400 ]; do"
-      " printf 'NEWS0194.TXT    12345 01-15-94 January newsletter\\r\\n'; sleep 0.05; i=$((i+1));"
-      " done) | \"$KOLVEX\" FILES.BBS 32 " +
-      std::string(GetParam().redirection));
-  const fs::path result = directory_ / "FILES.$$$";
-  pid_t kolvex = 0;
-  ASSERT_TRUE(terminal_->pumpUntil(
-      [&] {
-        if (kolvex == 0) kolvex = childNamed(terminal_->childPid(), "kolvex");
-        return kolvex != 0 && fs::exists(result) && fs::file_size(result) > 0;
-      },
-      15s));
+  ASSERT_NO_FATAL_FAILURE(startReadingASlowList("set -m; ", "INT TSTP"));
+  const fs::path result = this->result();
+  const pid_t kolvex = childNamed(terminal_->childPid(), "kolvex");
+  ASSERT_NE(kolvex, 0);
   const std::string device = terminal_->deviceName();
   const std::string before = terminalSettings(device);
   terminal_->sendKeys("\x1a");
