@@ -19,7 +19,9 @@ bool waitingForKey(pid_t pid);
 // signal wakes it through, with a time limit unless the pause has none,
 // or on that pipe alone with a time limit where no key can end it. Keys
 // it counts as typed ahead were counted before that wait began, so a key
-// sent now ends the pause.
+// sent now ends the pause. A pause with no time limit and the key prompt's
+// wait look alike from outside: a test tells them apart by where the run
+// has got to.
 bool waitingInPause(pid_t pid);
 // The process sleeps in a write: with its terminal drained, one that the
 // stop key holds.
