@@ -159,13 +159,24 @@ void readPending(int fd, std::string& keys) {
   }
 }
 
-// Reads what is waiting now; when it ends in the start of an escape
-// sequence, waits up to rest for the sequence's other bytes.
-std::string takeTypedKeys(int fd, std::chrono::milliseconds rest) {
+// Takes the late answer out of bytes read from the terminal, once it is
+// there; from then on nothing is taken out any more.
+void removeLateCursorAnswer(std::string& bytes) {
+  if (!lateAnswer.outstanding) return;
+  const std::optional<FoundCursorReport> found = findCursorReport(bytes);
+  if (!found) return;
+  bytes.erase(found->start, found->length);
+  lateAnswer.outstanding = false;
+}
+
+// Reads what the user typed and is waiting now, a late cursor answer
+// among it taken out; when it ends in the start of an escape sequence,
+// waits a moment for the sequence's other bytes.
+std::string takeTypedKeys(int fd) {
   std::string keys;
   if (fd < 0) return keys;
   readPending(fd, keys);
-  const auto deadline = Clock::now() + rest;
+  const auto deadline = Clock::now() + keySequenceRest;
   while (endsInsideEscapeKey(keys)) {
     KeyWatch more{true, 0};
     if (waitOn(fd, deadline, more, false) != ConsoleWait::KeyTyped) break;
@@ -173,6 +184,7 @@ std::string takeTypedKeys(int fd, std::chrono::milliseconds rest) {
     readPending(fd, keys);
     if (keys.size() == before) break;
   }
+  removeLateCursorAnswer(keys);
   return keys;
 }
 
@@ -209,16 +221,6 @@ bool canPutKeysBack() {
     return true;
   }();
   return allowed;
-}
-
-// Takes the late answer out of bytes read from the terminal, once it is
-// there; from then on nothing is taken out any more.
-void removeLateCursorAnswer(std::string& bytes) {
-  if (!lateAnswer.outstanding) return;
-  const std::optional<FoundCursorReport> found = findCursorReport(bytes);
-  if (!found) return;
-  bytes.erase(found->start, found->length);
-  lateAnswer.outstanding = false;
 }
 
 termios runModesFrom(termios modes) {
@@ -360,8 +362,7 @@ void awaitLateCursorAnswer(std::chrono::milliseconds limitAfterQuery) {
   bool lookAtQueue = keys.typedBefore > 0;
   while (lateAnswer.outstanding) {
     if (lookAtQueue) {
-      std::string typed = takeTypedKeys(fd, keySequenceRest);
-      removeLateCursorAnswer(typed);
+      std::string typed = takeTypedKeys(fd);
       putKeysBack(fd, typed);
       keys.typedBefore = static_cast<int>(typed.size());
       lookAtQueue = false;
@@ -374,10 +375,8 @@ void awaitLateCursorAnswer(std::chrono::milliseconds limitAfterQuery) {
 
 void discardTypedKeys() {
   if (consoleFd < 0) return;
-  if (lateAnswer.outstanding) {
-    std::string keys = takeTypedKeys(consoleFd, keySequenceRest);
-    removeLateCursorAnswer(keys);
-  }
+  // Read first, so that a late cursor answer among the keys counts as come.
+  if (lateAnswer.outstanding) takeTypedKeys(consoleFd);
   ::tcflush(consoleFd, TCIFLUSH);
 }
 
@@ -410,8 +409,7 @@ void wakeConsole() {
 bool typedKeyEndsPause(KeyWatch& keys) {
   // Keys that cannot be put back are not read at all.
   if (!canPutKeysBack()) return true;
-  std::string typed = takeTypedKeys(consoleFd, keySequenceRest);
-  removeLateCursorAnswer(typed);
+  std::string typed = takeTypedKeys(consoleFd);
   const bool ends =
       takeKeyThatEndsPause(typed, static_cast<std::size_t>(std::max(keys.typedBefore, 0)));
   putKeysBack(consoleFd, typed);
@@ -420,8 +418,7 @@ bool typedKeyEndsPause(KeyWatch& keys) {
 }
 
 bool takeKeyPress() {
-  std::string typed = takeTypedKeys(consoleFd, keySequenceRest);
-  removeLateCursorAnswer(typed);
+  std::string typed = takeTypedKeys(consoleFd);
   return !typed.empty();
 }
 
