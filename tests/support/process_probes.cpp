@@ -43,6 +43,18 @@ CurrentCall currentCall(pid_t pid) {
   return call;
 }
 
+// The state letter of /proc's stat line, or "" when the process is gone.
+std::string processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number;
+  std::string command;
+  std::string state;
+  // The number, the command in parentheses, the state; no command looked
+  // at here holds a blank.
+  if (!(stat >> number >> command >> state)) return "";
+  return state;
+}
+
 }  // namespace
 
 bool waitingForKey(pid_t pid) {
@@ -71,22 +83,6 @@ long long bytesReadBy(pid_t pid) {
   }
   return -1;
 }
-
-namespace {
-
-// The state letter of /proc's stat line, or "" when the process is gone.
-std::string processState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string number;
-  std::string command;
-  std::string state;
-  // The number, the command in parentheses, the state; no command looked
-  // at here holds a blank.
-  if (!(stat >> number >> command >> state)) return "";
-  return state;
-}
-
-}  // namespace
 
 bool stillRunning(pid_t pid) {
   const std::string state = processState(pid);
