@@ -10,10 +10,6 @@ bool isByte(std::int16_t value) {
   return value >= 0 && value <= 255;
 }
 
-bool inWindow(const ScreenModel& model, int row) {
-  return row >= model.windowTop && row <= model.windowBottom;
-}
-
 }  // namespace
 
 void refuseArgument() {

@@ -48,6 +48,10 @@ inline const ScreenCell& cellAt(const ScreenModel& model, int row, int column) {
                      static_cast<std::size_t>(column - 1)];
 }
 
+inline bool inWindow(const ScreenModel& model, int row) {
+  return row >= model.windowTop && row <= model.windowBottom;
+}
+
 // Every cell of rows top to bottom becomes a blank in the attribute.
 void blankRows(ScreenModel& model, int top, int bottom, std::uint8_t attribute);
 

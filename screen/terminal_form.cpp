@@ -12,10 +12,6 @@ constexpr int smallestModelColumns = 80;
 constexpr int largestModel = 255;
 constexpr std::uint8_t startAttribute = 7;
 
-bool inWindow(const ScreenModel& model, int row) {
-  return row >= model.windowTop && row <= model.windowBottom;
-}
-
 void cursorRight(ScreenModel& model) {
   if (model.cursorColumn + 1 <= model.width) {
     ++model.cursorColumn;
