@@ -22,7 +22,8 @@ inline constexpr auto typedAheadCheck = std::chrono::milliseconds(10);
 
 struct ConsoleFacts {
   bool outputIsTerminal = false;
-  bool dumbTerminal = false;  // TERM=dumb: no control sequences at all
+  // No control sequences at all: TERM=dumb, or a console that refuses them.
+  bool dumbTerminal = false;
   // The console's own descriptor, open for the run (the controlling
   // terminal on POSIX, the console's input on Windows), also where standard
   // output goes elsewhere; below 0 when there is none.
@@ -33,9 +34,10 @@ struct ConsoleFacts {
   bool backgroundErase = true;
 };
 
-// Opens the console, kept open for the run, and asks the host and the
-// environment about it. On POSIX nothing is sent to the terminal; on
-// Windows the output is switched to terminal sequences where it takes them.
+// Opens the console, kept open for the run, and asks the host about it;
+// what TERM and COLORTERM say, the screen's start reads alike on every host. On POSIX nothing is
+// sent to the terminal; on Windows the output is switched to terminal sequences where it takes
+// them.
 ConsoleFacts probeConsole();
 
 // The rows and columns of the terminal behind fd, as the host knows them.

@@ -246,8 +246,6 @@ ConsoleFacts probeConsole() {
   openConsole();
   ConsoleFacts facts;
   facts.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
-  const std::string_view term = environmentValue("TERM");
-  facts.dumbTerminal = term == "dumb";
   facts.terminalFd = consoleFd;
   std::optional<CursorPosition> size = terminalSize(STDOUT_FILENO);
   if (!size && consoleFd >= 0) size = terminalSize(consoleFd);
@@ -255,11 +253,10 @@ ConsoleFacts probeConsole() {
     facts.rows = size->row;
     facts.columns = size->column;
   }
-  const std::string_view colorTerm = environmentValue("COLORTERM");
-  if (colorTerm == "truecolor" || colorTerm == "24bit") facts.colorMode = ColorMode::TrueColor;
   // GNU screen fills erased cells with the default colours unless told
   // otherwise; tmux, which may call itself "screen", does not.
-  facts.backgroundErase = !startsWith(term, "screen") || !environmentValue("TMUX").empty();
+  facts.backgroundErase =
+      !startsWith(environmentValue("TERM"), "screen") || !environmentValue("TMUX").empty();
   return facts;
 }
 

@@ -5,6 +5,8 @@
 #include "screen/text_screen.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 
 #include "screen/console.h"
 #include "screen/fd_output.h"
@@ -69,7 +71,15 @@ void onScreen(const Operation& operation) {
 
 void start() {
   Console& state = theConsole;
-  const ConsoleFacts facts = probeConsole();
+  ConsoleFacts facts = probeConsole();
+  // What the environment says of the terminal holds alike on every host.
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string_view(term) == "dumb") facts.dumbTerminal = true;
+  const char* colorTerm = std::getenv("COLORTERM");
+  if (colorTerm != nullptr &&
+      (std::string_view(colorTerm) == "truecolor" || std::string_view(colorTerm) == "24bit")) {
+    facts.colorMode = ColorMode::TrueColor;
+  }
   // Keys may end the pause only while the terminal is this program's: in a
   // pipeline it belongs to the others.
   state.keysEndPause = facts.outputIsTerminal;

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -49,11 +48,6 @@ void openConsole() {
       ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
   wakeEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-}
-
-std::string_view environmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
 std::optional<CONSOLE_SCREEN_BUFFER_INFO> bufferInfo(HANDLE handle) {
@@ -138,15 +132,12 @@ ConsoleFacts probeConsole() {
   ConsoleFacts facts;
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   facts.outputIsTerminal = isTerminal(1);
-  facts.dumbTerminal = environmentValue("TERM") == "dumb";
   if (consoleInput != INVALID_HANDLE_VALUE) facts.terminalFd = consoleInputFd;
   if (facts.outputIsTerminal && !switchToTerminalOutput(output)) facts.dumbTerminal = true;
   if (const auto size = terminalSize(1)) {
     facts.rows = size->row;
     facts.columns = size->column;
   }
-  const std::string_view colorTerm = environmentValue("COLORTERM");
-  if (colorTerm == "truecolor" || colorTerm == "24bit") facts.colorMode = ColorMode::TrueColor;
   return facts;
 }
 
