@@ -1,4 +1,8 @@
 # Installation layout and the Debian package.
+if(KOLVEX_DOS)
+  include(${CMAKE_CURRENT_LIST_DIR}/DosPackaging.cmake)
+  return()
+endif()
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
   return()

@@ -1,8 +1,7 @@
 #include "driver/text_ops.h"
 
-#include <new>
-
 #include "errors/run_error.h"
+#include "text/text_storage.h"
 
 namespace kolvex {
 
@@ -36,14 +35,10 @@ std::string_view textTrimRight(std::string_view s) {
 
 std::string textJoin(std::string_view a, std::string_view b) {
   if (a.size() + b.size() > longestText) raiseRunError(errors::IllegalFunctionCall);
-  try {
-    std::string joined;
-    joined.reserve(a.size() + b.size());
-    joined.append(a).append(b);
-    return joined;
-  } catch (const std::bad_alloc&) {
-    raiseRunError(errors::OutOfStringSpace);
-  }
+  std::string joined;
+  if (!makeRoomForText(joined, a.size() + b.size())) raiseRunError(errors::OutOfStringSpace);
+  joined.append(a).append(b);
+  return joined;
 }
 
 bool textEqual(std::string_view a, std::string_view b) {

@@ -26,14 +26,11 @@ bool isOutOfRange(FileNumber number) {
 }
 
 std::unique_ptr<LineFile> newLineFile(FileNumber number, LineFileMode mode) {
-  try {
-    auto file = std::make_unique<LineFile>();
-    file->number = number;
-    file->mode = mode;
-    return file;
-  } catch (const std::bad_alloc&) {
-    raiseRunError(errors::OutOfMemory);
-  }
+  std::unique_ptr<LineFile> file(new (std::nothrow) LineFile);
+  if (!file) raiseRunError(errors::OutOfMemory);
+  file->number = number;
+  file->mode = mode;
+  return file;
 }
 
 void refuseIfAlreadyOpen(const std::string& fullName, LineFileMode mode) {

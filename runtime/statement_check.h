@@ -16,10 +16,12 @@ struct StatementPoint {
 namespace statement_check_detail {
 
 // Set by the key watcher after it has recorded a request, so that a check
-// with nothing waiting costs one load. Signal handlers set it: it must be
-// lock-free.
+// with nothing waiting costs one load. Signal handlers and interrupt
+// handlers set it: its loads and stores must never take a lock. A 386 has
+// no compare-and-swap, so the type is not always lock-free there, yet it
+// loads and stores a byte in one instruction, which is all this needs.
 inline std::atomic<bool> runEventWaiting = false;
-static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(ATOMIC_BOOL_LOCK_FREE != 0);
 
 inline StatementPoint latestPoint;
 

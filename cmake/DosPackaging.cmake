@@ -1,0 +1,1 @@
+# The DOS ZIP: KOLVEX.EXE with its manual as DOS text.

@@ -1,0 +1,76 @@
+/* KOLVEX.EXE: an MZ header, the code segment, the initialised data.
+   Code runs from offset 0 of its own segment; data, heap and stack share
+   the segment after it (DS = ES = SS), 64 KB in all, which is what the
+   header asks DOS for. The image needs no relocations: the start code
+   finds its data segment in SS, which DOS sets from the header. */
+OUTPUT_FORMAT(binary)
+OUTPUT_ARCH(i386)
+ENTRY(_start)
+
+/* What the deepest call chain of a run needs, with the interrupt
+   handlers' frames on top of it. */
+__stack_size = 0x2000;
+
+SECTIONS
+{
+  .mz 0 : AT(0)
+  {
+    SHORT(0x5A4D)                         /* "MZ" */
+    SHORT(__file_size % 512)              /* bytes in the last page */
+    SHORT((__file_size + 511) / 512)      /* pages of 512 bytes */
+    SHORT(0)                              /* relocations */
+    SHORT(2)                              /* header paragraphs */
+    SHORT(__extra_paragraphs)             /* least memory beyond the image */
+    SHORT(__extra_paragraphs)             /* most: no more than that */
+    SHORT(__data_paragraph)               /* SS */
+    SHORT(__stack_top)                    /* SP */
+    SHORT(0)                              /* checksum */
+    SHORT(_start)                         /* IP */
+    SHORT(0)                              /* CS */
+    SHORT(0x1C)                           /* relocation table */
+    SHORT(0)                              /* overlay */
+    LONG(0)
+  }
+
+  .text 0 : AT(32)
+  {
+    *(.text.start)
+    *(.text .text.*)
+    . = ALIGN(16);
+  }
+  __code_size = SIZEOF(.text);
+  __data_paragraph = __code_size / 16;
+
+  .data 0 : AT(32 + __code_size)
+  {
+    /* Nothing may live at offset 0: it is the null pointer. */
+    LONG(0) LONG(0) LONG(0) LONG(0)
+    *(.rodata .rodata.*)
+    *(.data .data.*)
+    . = ALIGN(4);
+    __init_array_start = .;
+    KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
+    KEEP(*(.init_array .ctors))
+    __init_array_end = .;
+    . = ALIGN(16);
+  }
+  __file_size = 32 + __code_size + SIZEOF(.data);
+
+  .bss (NOLOAD) :
+  {
+    __bss_start = .;
+    *(.bss .bss.*)
+    *(COMMON)
+    . = ALIGN(16);
+    __bss_end = .;
+  }
+  __heap_start = __bss_end;
+  __stack_top = 0xFFF0;
+  __heap_end = __stack_top - __stack_size;
+  __extra_paragraphs = (0x10000 - SIZEOF(.data)) / 16;
+
+  /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.fini_array*) *(.dtors) }
+}
+
+ASSERT(__code_size <= 0x10000, "KOLVEX.EXE: the code is over 64 KB")
+ASSERT(__heap_start + 0x1000 <= __heap_end, "KOLVEX.EXE: no room left for the heap")
