@@ -6,8 +6,11 @@ set -eu
 cd "$(dirname "$0")/.."
 
 # The layers from the bottom up; folders on one level do not use each other.
+# dos/ is the DOS program's own run-time support, under every layer, and
+# only the DOS side of a seam (a dos_* file) may use it.
 level() {
   case "$1" in
+    dos) echo -1 ;;
     errors | text) echo 0 ;;
     files | screen) echo 1 ;;
     runtime) echo 2 ;;
@@ -38,6 +41,14 @@ for folder in $folders; do
         fi
       done
     case "$(basename "$file")" in
+      dos_*) ;;
+      *)
+        if grep -En '^[[:space:]]*#[[:space:]]*include[[:space:]]*"dos/' "$file" >/dev/null; then
+          echo "$file: uses dos/ outside a dos_* file" >>"$faults"
+        fi
+        ;;
+    esac
+    case "$(basename "$file")" in
       posix_* | windows_*) ;;
       *)
         if grep -En "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($host_headers)>" "$file" >/dev/null; then
@@ -52,4 +63,4 @@ if [ -s "$faults" ]; then
   cat "$faults" >&2
   exit 1
 fi
-echo "layers: every include points down, host headers only in posix_* and windows_* files"
+echo "layers: every include points down, host headers only in posix_* and windows_* files, dos/ only in dos_* files"

@@ -1,0 +1,12 @@
+// How a failure inside the C++ library (no memory for a text, a length
+// past the limit) ends the run: the run's frame installs a hook that
+// reports it as any other run error.
+#pragma once
+
+namespace kolvex::dos {
+
+// Must not return.
+using LibraryFailureHook = void (*)();
+void setLibraryFailureHook(LibraryFailureHook hook);
+
+}  // namespace kolvex::dos
