@@ -12,7 +12,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMAKE_EXECUTABLE_SUFFIX .EXE)
 set(KOLVEX_DOS ON)
 
-set(kolvex_dos_flags "-m16 -march=i386 -mtune=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-threadsafe-statics -fno-stack-protector -fno-pie -fno-pic -fno-builtin-getenv -mno-red-zone -mpreferred-stack-boundary=2")
+set(kolvex_dos_flags "-m16 -march=i386 -mtune=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-threadsafe-statics -fno-stack-protector -fno-pie -fno-pic -mpreferred-stack-boundary=2")
 set(CMAKE_CXX_FLAGS_INIT "${kolvex_dos_flags} -isystem ${CMAKE_CURRENT_LIST_DIR}/../../dos/include")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m16 -nostdlib -static -no-pie -Wl,--gc-sections")
