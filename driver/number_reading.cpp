@@ -1,11 +1,8 @@
 #include "driver/number_reading.h"
 
-#include <cerrno>
-#include <cfenv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <algorithm>
+#include <array>
+#include <bit>
 
 #include "errors/run_error.h"
 #include "text/upper_case.h"
@@ -14,7 +11,17 @@ namespace kolvex {
 namespace {
 
 constexpr int significantDigitLimit = 19;
-constexpr int exponentDigitLimit = 32767;
+constexpr std::int32_t exponentDigitLimit = 32767;
+
+constexpr std::array<std::uint64_t, significantDigitLimit + 1> powersOfTen = [] {
+  std::array<std::uint64_t, significantDigitLimit + 1> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 bool isDecimalFiller(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -22,7 +29,7 @@ bool isDecimalFiller(char c) {
 
 // What the digits said, for the type character's requirement.
 struct NumberShape {
-  double value = 0;
+  ExactNumber value;
   bool hasPoint = false;
   bool hasExponent = false;
   int digitsAfterPoint = 0;
@@ -71,17 +78,31 @@ NumberShape readPrefixedInteger(Cursor& at) {
   }
   std::uint32_t bits = static_cast<std::uint32_t>(digits);
   if (negative) bits = ~bits + 1u;
+  // Upper 16 bits of zero make the lower 16 a value of their own sign.
+  const std::int32_t value = (bits >> 16) == 0
+                                 ? static_cast<std::int16_t>(static_cast<std::uint16_t>(bits))
+                                 : static_cast<std::int32_t>(bits);
   NumberShape shape;
-  if ((bits >> 16) == 0) {
-    shape.value = static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
-  } else {
-    shape.value = static_cast<std::int32_t>(bits);
-  }
+  shape.value.negative = value < 0;
+  shape.value.significand =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   return shape;
 }
 
 void skipFillers(Cursor& at) {
   while (!at.atEnd() && isDecimalFiller(at.peek())) at.advance();
+}
+
+// A value from 2^1024 - 2^970 on, halfway between the largest 53-bit value
+// and 2^1024, has no finite 53-bit form. That threshold is
+// 1.797693134862315807937...E308: 19 digits or fewer can equal its first
+// 19 digits but never the threshold itself.
+bool beyondLargestValue(std::uint64_t significand, int digits, std::int32_t scale) {
+  constexpr std::int32_t thresholdPower = 308;
+  constexpr std::uint64_t thresholdDigits = 1797693134862315807u;
+  const std::int32_t leadingPower = scale + digits - 1;
+  if (leadingPower != thresholdPower) return leadingPower > thresholdPower;
+  return significand * powersOfTen[significantDigitLimit - digits] > thresholdDigits;
 }
 
 NumberShape readDecimal(Cursor& at) {
@@ -93,17 +114,19 @@ NumberShape readDecimal(Cursor& at) {
     at.advance();
   }
 
-  std::string significand;  // at most 19 significant digits, no leading zeros
-  long scale = 0;           // power of ten the significand is multiplied by
+  std::uint64_t significand = 0;
+  int significantDigits = 0;  // leading zeros do not count
+  std::int32_t scale = 0;
   for (;;) {
     skipFillers(at);
     const char c = at.peek();
     if (c >= '0' && c <= '9' && !at.atEnd()) {
       if (shape.hasPoint) ++shape.digitsAfterPoint;
-      if (significand.empty() && c == '0') {
+      if (significantDigits == 0 && c == '0') {
         if (shape.hasPoint) --scale;
-      } else if (static_cast<int>(significand.size()) < significantDigitLimit) {
-        significand += c;
+      } else if (significantDigits < significantDigitLimit) {
+        significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
+        ++significantDigits;
         if (shape.hasPoint) --scale;
       } else if (!shape.hasPoint) {
         ++scale;  // dropped, but it still counts for the magnitude
@@ -127,41 +150,38 @@ NumberShape readDecimal(Cursor& at) {
       negativeExponent = at.peek() == '-';
       at.advance();
     }
-    long exponent = 0;
+    std::int32_t exponent = 0;
     for (;;) {
       skipFillers(at);
       const char c = at.peek();
       if (at.atEnd() || c < '0' || c > '9') break;
-      exponent = std::min<long>(exponent * 10 + (c - '0'), exponentDigitLimit);
+      exponent = std::min<std::int32_t>(exponent * 10 + (c - '0'), exponentDigitLimit);
       at.advance();
     }
     scale += negativeExponent ? -exponent : exponent;
   }
   skipFillers(at);
 
-  if (significand.empty()) return shape;  // no digit, or only zeros: 0, never -0
-  // strtod rounds the exact decimal value once, to the nearest double.
-  const std::string exact = significand + "e" + std::to_string(scale);
-  errno = 0;
-  const double magnitude = std::strtod(exact.c_str(), nullptr);
-  if (std::isinf(magnitude)) raiseRunError(errors::Overflow);
-  shape.value = negative ? -magnitude : magnitude;
+  if (significantDigits == 0) return shape;  // no digit, or only zeros: 0, never -0
+  if (beyondLargestValue(significand, significantDigits, scale)) raiseRunError(errors::Overflow);
+  shape.value = {negative, significand, scale};
   return shape;
 }
 
-bool isWholeNumberIn(double value, double lowest, double highest) {
-  return value == std::trunc(value) && value >= lowest && value <= highest;
+// Only for a number written without point or exponent, which is whole.
+bool isWholeNumberUpTo(const ExactNumber& number, std::uint32_t highest) {
+  const std::uint64_t largestMagnitude = highest + (number.negative ? 1u : 0u);
+  return number.significand == 0 || (number.scale == 0 && number.significand <= largestMagnitude);
 }
 
 void checkTypeCharacter(char typeCharacter, const NumberShape& shape) {
   bool fits = true;
   switch (typeCharacter) {
     case '%':
-      fits = !shape.hasPoint && !shape.hasExponent && isWholeNumberIn(shape.value, -32768, 32767);
+      fits = !shape.hasPoint && !shape.hasExponent && isWholeNumberUpTo(shape.value, 32767);
       break;
     case '&':
-      fits = !shape.hasPoint && !shape.hasExponent &&
-             isWholeNumberIn(shape.value, -2147483648.0, 2147483647.0);
+      fits = !shape.hasPoint && !shape.hasExponent && isWholeNumberUpTo(shape.value, 2147483647);
       break;
     case '@':
       fits = !shape.hasExponent && shape.digitsAfterPoint <= 4;
@@ -172,9 +192,59 @@ void checkTypeCharacter(char typeCharacter, const NumberShape& shape) {
   if (!fits) raiseRunError(errors::TypeMismatch);
 }
 
+// From this magnitude on every value is too large for a column of either sign.
+constexpr std::uint32_t beyondColumns = 32769;
+
+// The magnitude rounded to 53 significant bits, then half to even; any
+// value of at least beyondColumns stands for all that are larger. With
+// 53 bits a value within half a unit of the last place of n + 1/2 is
+// n + 1/2 itself, and a tie between n + 1/2 and a neighbour goes to
+// n + 1/2, whose last of the 53 bits is 0. So the rounding goes up when the rest
+// above n is beyond 1/2 by more than half a unit, for an even n; for an
+// odd n when it falls short of 1/2 by no more than that.
+std::uint32_t roundedMagnitude(const ExactNumber& number) {
+  const std::uint64_t significand = number.significand;
+  if (significand == 0) return 0;
+  if (number.scale >= 0) {
+    if (number.scale > 4 || significand >= beyondColumns) return beyondColumns;
+    const std::uint64_t whole = significand * powersOfTen[static_cast<std::size_t>(number.scale)];
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(whole, beyondColumns));
+  }
+  if (number.scale < -significantDigitLimit) return 0;  // below 0.1
+  const int places = -number.scale;
+  const std::uint64_t unit = powersOfTen[static_cast<std::size_t>(places)];
+  // Below 15 places the product fits in 64 bits; from 15 places on, 19
+  // digits stay below 10^4 anyway.
+  if (places < 15 && significand >= beyondColumns * unit) return beyondColumns;
+
+  // The whole part is below 2^16, so sixteen steps of shift and subtract
+  // divide, with no 64-bit division, which a 32-bit processor lacks.
+  std::uint32_t whole = 0;
+  std::uint64_t rest = significand;
+  for (int bit = 15; bit >= 0; --bit) {
+    if ((rest >> bit) >= unit) {
+      rest -= unit << bit;
+      whole |= 1u << bit;
+    }
+  }
+
+  // Half a unit of the last place of n + 1/2 is 2^(b - 53), b the power of
+  // two of its leading bit; in units of 10^-places that is
+  // 5^places / 2^(53 - b - places), and only its whole part can tell two
+  // integers apart. The shift is 19 to 53 bits.
+  const int leadingBit = std::bit_width(2 * whole + 1) - 2;
+  const int shift = 53 - leadingBit - places;
+  const std::uint64_t halfUnitOfLastPlace = (unit >> places) >> shift;
+  const std::uint64_t half = unit >> 1;
+  const bool odd = (whole & 1u) != 0;
+  const bool up = rest >= half ? odd || rest - half > halfUnitOfLastPlace
+                               : odd && half - rest <= halfUnitOfLastPlace;
+  return whole + (up ? 1u : 0u);
+}
+
 }  // namespace
 
-double textToNumber(std::string_view text) {
+ExactNumber textToNumber(std::string_view text) {
   Cursor at(text);
   while (!at.atEnd() && (at.peek() == ' ' || at.peek() == '\t' || at.peek() == '\n')) {
     at.advance();
@@ -182,16 +252,14 @@ double textToNumber(std::string_view text) {
   const NumberShape shape =
       at.peek() == '&' && !at.atEnd() ? readPrefixedInteger(at) : readDecimal(at);
   if (!at.atEnd()) checkTypeCharacter(at.peek(), shape);
-  return shape.value == 0 ? 0.0 : shape.value;
+  return shape.value;
 }
 
-std::int16_t columnFromNumber(double value) {
-  const int previousRounding = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const double rounded = std::nearbyint(value);
-  std::fesetround(previousRounding);
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) raiseRunError(errors::Overflow);
-  return static_cast<std::int16_t>(rounded);
+std::int16_t columnFromNumber(const ExactNumber& number) {
+  const std::uint32_t magnitude = roundedMagnitude(number);
+  if (magnitude > (number.negative ? 32768u : 32767u)) raiseRunError(errors::Overflow);
+  const auto column = static_cast<std::int32_t>(magnitude);
+  return static_cast<std::int16_t>(number.negative ? -column : column);
 }
 
 }  // namespace kolvex
