@@ -1,9 +1,8 @@
 // The description column read from arbitrary command-line text: the value
-// is always finite, only Overflow and Type mismatch are ever raised, blanks
-// never change the value, and the column is the value rounded half to even.
-#include <cmath>
+// always has a finite double form, only Overflow and Type mismatch are ever
+// raised, blanks never change the value, and the column is the one the same
+// roundings done in floating point give.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -11,13 +10,14 @@
 
 #include "driver/number_reading.h"
 #include "fuzz_support.h"
+#include "support/double_column.h"
 
 namespace kolvex::fuzz {
 namespace {
 
 struct Reading {
   std::optional<int> error;
-  double value = 0;
+  ExactNumber value;
 };
 
 Reading readNumber(std::string_view text) {
@@ -30,8 +30,13 @@ bool sameReading(const Reading& a, const Reading& b) {
   return a.error == b.error && (a.error || a.value == b.value);
 }
 
+std::string shownNumber(const ExactNumber& number) {
+  return (number.negative ? "-" : "") + std::to_string(number.significand) + "E" +
+         std::to_string(number.scale);
+}
+
 std::string shownReading(const Reading& reading) {
-  return reading.error ? shownError(reading.error) : std::to_string(reading.value);
+  return reading.error ? shownError(reading.error) : shownNumber(reading.value);
 }
 
 // Ignored inside a decimal number, wherever they stand.
@@ -47,29 +52,18 @@ std::string withoutFillers(std::string_view text) {
   return kept;
 }
 
-// Round half to even, worked out from the fraction rather than the
-// floating-point environment.
-double halfEvenRounded(double value) {
-  const double below = std::floor(value);
-  const double fraction = value - below;  // exact for every finite double
-  if (fraction > 0.5) return below + 1;
-  if (fraction < 0.5) return below;
-  return std::fmod(below, 2.0) == 0 ? below : below + 1;
-}
-
-void checkColumn(double value, std::string_view origin) {
+void checkColumn(const ExactNumber& number, std::string_view origin) {
   std::int16_t column = 0;
-  const auto error = raisedError([&] { column = columnFromNumber(value); });
-  const double expected = halfEvenRounded(value);
-  const bool fits = std::isfinite(value) && expected >= -32768 && expected <= 32767;
-  const std::string detail = std::string(origin) + ": value " + std::to_string(value) +
-                             ", column " + std::to_string(column) + ", " + shownError(error);
-  if (!fits) {
+  const auto error = raisedError([&] { column = columnFromNumber(number); });
+  const kolvex::testing::DoubleColumn expected = kolvex::testing::columnByDouble(number);
+  const std::string detail = std::string(origin) + ": value " + shownNumber(number) + ", column " +
+                             std::to_string(column) + ", " + shownError(error);
+  if (!expected.column) {
     require(error == errors::Overflow, "a column outside -32768..32767 raises Overflow", detail);
     return;
   }
   require(!error, "a column in range raises nothing", detail);
-  require(column == expected, "the column is the value rounded half to even", detail);
+  require(column == *expected.column, "the column is the one a double gives", detail);
 }
 
 // Texts whose reading follows from the description directly: up to 15
@@ -82,7 +76,9 @@ std::optional<Reading> obviousReading(std::string_view text) {
       text.find_first_not_of("0123456789ABCDEFabcdef", 2) == std::string_view::npos) {
     const auto bits =
         static_cast<std::uint16_t>(std::stoul(std::string(text.substr(2)), nullptr, 16));
-    return Reading{std::nullopt, static_cast<double>(static_cast<std::int16_t>(bits))};
+    const auto value = static_cast<std::int16_t>(bits);
+    return Reading{std::nullopt,
+                   {value < 0, static_cast<std::uint64_t>(value < 0 ? -value : value), 0}};
   }
   std::string_view number = text;
   char typeCharacter = 0;
@@ -101,13 +97,16 @@ std::optional<Reading> obviousReading(std::string_view text) {
       !allDigits(whole) || !allDigits(fraction)) {
     return std::nullopt;
   }
-  // With so few digits the correctly rounded double is the value.
-  const double value = std::strtod(std::string(number).c_str(), nullptr);
-  const bool whole16 = point == std::string_view::npos && value <= 32767;
-  const bool whole32 = point == std::string_view::npos && value <= 2147483647.0;
+  // Trailing zeros are digits like any other; leading ones are not.
+  const std::uint64_t digits = std::stoull(std::string(whole) + std::string(fraction));
+  const ExactNumber value =
+      digits == 0 ? ExactNumber{}
+                  : ExactNumber{false, digits, -static_cast<std::int32_t>(fraction.size())};
+  const bool whole16 = point == std::string_view::npos && digits <= 32767;
+  const bool whole32 = point == std::string_view::npos && digits <= 2147483647;
   const bool fits = (typeCharacter != '%' || whole16) && (typeCharacter != '&' || whole32) &&
                     (typeCharacter != '@' || fraction.size() <= 4);
-  return fits ? Reading{std::nullopt, value} : Reading{13, 0};
+  return fits ? Reading{std::nullopt, value} : Reading{13, {}};
 }
 
 }  // namespace
@@ -128,10 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
             "reading a number raises only Overflow or Type mismatch",
             shownText + " gave " + shownError(reading.error));
   } else {
-    require(std::isfinite(reading.value), "a number read is finite", shownText);
-    require(!(reading.value == 0 && std::signbit(reading.value)), "zero is never negative",
-            shownText);
-    checkColumn(reading.value, shownText);
+    const kolvex::ExactNumber& value = reading.value;
+    require(value.significand < 10000000000000000000u, "at most 19 digits are kept", shownText);
+    require(!kolvex::testing::columnByDouble(value).infinite, "a number read has a finite double",
+            shownText + " gave " + shownReading(reading));
+    require(!(value.significand == 0 && value.negative), "zero is never negative", shownText);
+    checkColumn(value, shownText);
   }
 
   if (const auto expected = obviousReading(text)) {
@@ -165,16 +166,22 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
         "a sign does not change overflow",
         shownText + " gave " + shownReading(reading) + ", negated " + shownReading(negated));
     if (!reading.error && !negated.error) {
-      require(negated.value == -reading.value, "a minus sign negates the value",
+      kolvex::ExactNumber opposite = reading.value;
+      opposite.negative = opposite.significand != 0;
+      require(negated.value == opposite, "a minus sign negates the value",
               shownText + " gave " + shownReading(reading) + ", negated " + shownReading(negated));
     }
   }
 
-  // The column of any double, not only of those a text can give.
-  if (size >= sizeof(double)) {
-    double raw = 0;
-    std::memcpy(&raw, data, sizeof raw);
-    checkColumn(raw, "the first eight input bytes as a double");
+  // The column of any exact number, not only of those a text can give.
+  if (size >= sizeof(std::uint64_t) + sizeof(std::int32_t)) {
+    std::uint64_t bits = 0;
+    kolvex::ExactNumber raw;
+    std::memcpy(&bits, data, sizeof bits);
+    std::memcpy(&raw.scale, data + sizeof bits, sizeof raw.scale);
+    raw.negative = (bits >> 63) != 0;
+    raw.significand = bits & ~(std::uint64_t{1} << 63);  // below 2^63, so below 10^19
+    checkColumn(raw, "the first twelve input bytes as an exact number");
   }
   return 0;
 }
