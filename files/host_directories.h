@@ -3,8 +3,8 @@
 // ten thousand names again for every name the run resolves.
 //
 // What is learnt holds until the file system in use is replaced; the run
-// itself changes its directories only by making its output file, which it
-// reports here.
+// itself changes its directories only by making its output file, which the
+// path lookup (learnCreatedFile) reports here.
 #pragma once
 
 #include <optional>

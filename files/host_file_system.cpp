@@ -1,6 +1,6 @@
 #include "files/host_file_system.h"
 
-#include "files/host_directories.h"
+#include "files/host_paths.h"
 
 namespace kolvex {
 namespace {
@@ -15,7 +15,7 @@ HostFileSystem& hostFileSystem() {
 HostFileSystem& useHostFileSystem(HostFileSystem& replacement) {
   HostFileSystem& previous = hostFileSystem();
   fileSystemInUse = &replacement;
-  forgetHostDirectories();
+  forgetLearntNames();
   return previous;
 }
 

@@ -110,6 +110,14 @@ std::string dosCurrentDirectory(char driveLetter) {
   return result;
 }
 
+void learnCreatedFile(const HostLookup& where) {
+  rememberCreatedFile(where.directory, where.entry);
+}
+
+void forgetLearntNames() {
+  forgetHostDirectories();
+}
+
 HostLookup findHostPath(std::string_view normalisedName) {
   // Past the drive and the root separator.
   const char driveLetter = normalisedName.front();

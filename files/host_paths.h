@@ -1,10 +1,15 @@
-// How the drive paths of normalised names map onto this host, which has no
-// drive letters and case-sensitive names.
+// How the drive paths of normalised names reach the host's files.
 //
-// Drive C: is the host's root directory and the only drive; it is also the
-// current drive, and its current directory is the process's working
-// directory, each host component written as its DOS name (see
-// assignDosNames), so that every working directory has a DOS form.
+// On DOS the normalised name is DOS's own path: DOS finds its 8.3 names
+// itself, case-insensitively, and keeps them itself, so there is nothing
+// to look up and nothing to learn.
+//
+// The hosts with long names (host_paths.cpp) have no drive letters, or
+// drive letters of their own, and case-sensitive names. There drive C: is
+// the host's root directory and the only drive (Windows gives its own
+// drives); it is also the current drive, and its current directory is the
+// process's working directory, each host component written as its DOS name
+// (see assignDosNames), so that every working directory has a DOS form.
 //
 // A normalised name is found one component at a time in the host's
 // directories. An entry matches a component when, in this order of tiers:
@@ -51,5 +56,14 @@ struct HostLookup {
 // normalisedName as normaliseFileName gives it, on a drive that exists. A name ending in
 // a separator denotes the directory itself.
 HostLookup findHostPath(std::string_view normalisedName);
+
+// The run has just made the file a lookup found missing (where.error
+// ENOENT): a later lookup in the run finds it under the name it was asked
+// for, without listing its directory again.
+void learnCreatedFile(const HostLookup& where);
+
+// What lookups learnt of the host's directories is forgotten: the file
+// system in use has been replaced.
+void forgetLearntNames();
 
 }  // namespace kolvex

@@ -7,7 +7,6 @@
 #include "errors/run_error.h"
 #include "files/devices.h"
 #include "files/file_names.h"
-#include "files/host_directories.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/host_paths.h"
@@ -92,7 +91,7 @@ int openHostFile(const HostLookup& where, LineFileMode mode) {
 
   const auto created = host.createFile(where.path);
   if (created.error != 0) raiseWritingFailure(HostStep::CreateFile, where.path, created.error);
-  rememberCreatedFile(where.directory, where.entry);
+  learnCreatedFile(where);
   // The new file is opened afresh, just as an existing one is.
   host.closeHandle(created.value);
   const auto reopened = host.openForWriting(where.path);

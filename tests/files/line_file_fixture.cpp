@@ -5,7 +5,7 @@
 #include <random>
 #include <sstream>
 
-#include "files/host_directories.h"
+#include "files/host_paths.h"
 
 namespace kolvex::testing {
 
@@ -84,7 +84,7 @@ void LineFileTest::writeHostFile(const std::filesystem::path& path, std::string_
   if (!out) throw std::runtime_error("cannot write " + path.string());
   // A run lists each directory once; the names opened after this are those
   // a new run would see.
-  forgetHostDirectories();
+  forgetLearntNames();
 }
 
 std::string LineFileTest::hostFileContent(const std::filesystem::path& path) {
