@@ -28,6 +28,12 @@ std::optional<std::uint8_t> deviceLevelFailure(int hostError, Channel channel) {
       return errors::DiskNotReady;
     case host_errno::wrongMedium:
       return errors::DiskMediaError;
+    case host_errno::outOfPaper:
+      return errors::OutOfPaper;
+    case host_errno::writeFault:
+      return errors::DeviceFault;
+    case host_errno::deviceNotReady:
+      return errors::DeviceTimeout;
     case ETIMEDOUT:
       return channel == Channel::CharacterDevice ? errors::DeviceTimeout : errors::DiskNotReady;
     case EIO:
