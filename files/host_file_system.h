@@ -67,7 +67,8 @@ class HostFileSystem {
   // The drives. A host without drive letters has one, C:, whose root is
   // "/" and whose current directory is the working directory; a host with
   // drive letters gives its own, each drive with the current directory the
-  // host keeps for it, in host paths separated by "/".
+  // host keeps for it, in host paths: separated by "/" where the layer finds
+  // the names itself, DOS's own paths ("D:\BBS") on DOS.
   virtual char currentDrive() { return 'C'; }
   virtual bool driveExists(char driveLetter) { return driveLetter == 'C'; }
   virtual std::string driveRoot(char /*driveLetter*/) { return "/"; }
