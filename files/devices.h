@@ -18,8 +18,8 @@ struct DeviceHandle {
 
 // KYBD: is standard input, SCRN: and CONS: standard output; the serial
 // ports and printers are the host's own (on POSIX /dev/ttyS0, /dev/ttyS1
-// and /dev/lp0 to /dev/lp2); errors::DeviceUnavailable where the host has
-// none.
+// and /dev/lp0 to /dev/lp2, on DOS its devices COM1, COM2 and LPT1 to
+// LPT3); errors::DeviceUnavailable where the host has none.
 DeviceHandle openDevice(DeviceName device, LineFileMode mode);
 
 }  // namespace kolvex
