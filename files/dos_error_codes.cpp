@@ -32,7 +32,6 @@ constexpr ErrorMapping errorTable[] = {
     {0x1D, host_errno::writeFault},
     {dos_error::sharingViolation, EBUSY},
     {dos_error::lockViolation, EBUSY},
-    {0x24, EBUSY},   // sharing buffer overflow
     {0x27, ENOSPC},  // insufficient disk space
     {0x32, ENODEV},  // network request not supported
     {0x35, ENODEV},  // network name not found
