@@ -14,6 +14,8 @@
 
 namespace kolvex::screen {
 
+class VideoDisplay;
+
 using ConsoleClock = std::chrono::steady_clock;
 
 // With keys already waiting the console reads as ready all the time, so a
@@ -32,6 +34,9 @@ struct ConsoleFacts {
   int columns = 80;
   ColorMode colorMode = ColorMode::Palette16;
   bool backgroundErase = true;
+  // Standard output is the PC's own text display, which the screen then
+  // draws on cell by cell; none where the console is a terminal.
+  VideoDisplay* display = nullptr;
 };
 
 // Opens the console, kept open for the run, and asks the host about it;

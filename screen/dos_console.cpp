@@ -1,1 +1,186 @@
-// The DOS side of this seam is being written; KOLVEX.EXE does not link without it.
+// The DOS console: the PC's own display and the BIOS keyboard. Standard
+// output is the console when DOS says its handle is the console output
+// device; the screen then draws into the display buffer. The keys typed and
+// not read yet are the BIOS keyboard buffer, which the shell reads after
+// the run, so a key that ends the pause is left there. Waits halt the
+// processor until the next interrupt (the timer tick, a key), so an idle
+// wait costs nothing.
+#include <cstdint>
+
+#include "dos/dos_far_memory.h"
+#include "dos/dos_interrupts.h"
+#include "screen/console.h"
+#include "screen/dos_video_display.h"
+
+namespace kolvex::screen {
+namespace {
+
+constexpr std::uint16_t biosData = 0x40;
+
+// Device information bits: a character device, and the console's input and
+// output.
+constexpr std::uint16_t characterDevice = 0x80;
+constexpr std::uint16_t consoleInput = 0x01;
+constexpr std::uint16_t consoleOutput = 0x02;
+
+// Set from the keyboard interrupt: one byte each, written whole.
+volatile bool wakeWindowOpen = false;
+volatile bool woken = false;
+
+std::optional<std::uint16_t> deviceInformation(int fd) {
+  dos::Registers ioctl;
+  ioctl.ax = 0x4400;
+  ioctl.bx = static_cast<std::uint16_t>(fd);
+  dos::callDos(ioctl);
+  if (ioctl.carry()) return std::nullopt;
+  return ioctl.dx;
+}
+
+bool isConsoleDevice(int fd, std::uint16_t which) {
+  const std::optional<std::uint16_t> information = deviceInformation(fd);
+  return information && (*information & characterDevice) != 0 && (*information & which) != 0;
+}
+
+// The keys waiting in the BIOS buffer, each a key that went down: the
+// distance from its head to its tail, in the ring the BIOS keeps.
+int keysWaiting() {
+  const std::uint16_t head = dos::peekWord({biosData, 0x1A});
+  const std::uint16_t tail = dos::peekWord({biosData, 0x1C});
+  std::uint16_t start = dos::peekWord({biosData, 0x80});
+  std::uint16_t end = dos::peekWord({biosData, 0x82});
+  // Before the AT the ring's bounds were not kept: it is the standard one.
+  if (start == 0 || end <= start) {
+    start = 0x1E;
+    end = 0x3E;
+  }
+  const int size = end - start;
+  return ((tail - head + size) % size) / 2;
+}
+
+// The BIOS functions of the enhanced keyboard, where it has one, which also
+// give the keys the older functions hide (F11, F12, the second arrows).
+bool enhancedKeyboard() {
+  return (dos::peekByte({biosData, 0x96}) & 0x10) != 0;
+}
+
+void readOneKey() {
+  dos::Registers key;
+  key.ax = enhancedKeyboard() ? 0x1000 : 0x0000;
+  dos::callKeyboardBios(key);
+}
+
+}  // namespace
+
+ConsoleFacts probeConsole() {
+  ConsoleFacts facts;
+  facts.outputIsTerminal = isTerminal(1);
+  // The keyboard is the BIOS's, not a handle's.
+  facts.terminalFd = -1;
+  const DisplayStart display = pcTextDisplay().start();
+  facts.rows = display.rows;
+  facts.columns = display.columns;
+  if (facts.outputIsTerminal) facts.display = &pcTextDisplay();
+  return facts;
+}
+
+std::optional<CursorPosition> terminalSize(int fd) {
+  if (!isTerminal(fd)) return std::nullopt;
+  const DisplayStart display = pcTextDisplay().start();
+  return CursorPosition{display.rows, display.columns};
+}
+
+bool isTerminal(int fd) {
+  return isConsoleDevice(fd, consoleInput | consoleOutput);
+}
+
+bool standardInputIsTerminal() {
+  return isConsoleDevice(0, consoleInput);
+}
+
+// The BIOS keyboard echoes nothing and holds nothing back for a line, and
+// the break key's handling is the run-time layer's: there is no mode of
+// the console to set or to put back.
+void takeConsole() {}
+void retakeConsole() {}
+void giveConsoleBack() {}
+
+// The Pause key holds the machine inside the BIOS until the next key; no
+// output waits on anything the program could let go.
+void restartHeldOutput() {}
+
+// The BIOS knows where its cursor is: nothing is asked of the keyboard, no
+// key can be taken for an answer and none can come late.
+std::optional<CursorPosition> queryCursorPosition(std::chrono::milliseconds /*timeout*/) {
+  return pcTextDisplay().cursor();
+}
+
+void awaitLateCursorAnswer(std::chrono::milliseconds /*limitAfterQuery*/) {}
+
+void discardTypedKeys() {
+  while (keysWaiting() > 0) readOneKey();
+}
+
+// The keyboard is always there, whatever standard input is.
+KeyWatch watchTypedKeys() {
+  return KeyWatch{true, keysWaiting()};
+}
+
+ConsoleWait waitForConsole(std::optional<ConsoleClock::time_point> deadline, KeyWatch& keys) {
+  for (;;) {
+    // With the interrupts off between the look and the halt, a key or a
+    // wake that comes after the look still ends the halt: STI lets the
+    // interrupts in only after the instruction that follows it.
+    asm volatile("cli" ::: "memory");
+    if (wakeWindowOpen && woken) {
+      woken = false;
+      asm volatile("sti" ::: "memory");
+      return ConsoleWait::Woken;
+    }
+    if (keys.watching) {
+      const int waiting = keysWaiting();
+      if (waiting > keys.typedBefore) {
+        asm volatile("sti" ::: "memory");
+        return ConsoleWait::KeyTyped;
+      }
+      // Someone else read keys meanwhile; count on from what is left.
+      keys.typedBefore = waiting;
+    }
+    if (deadline && ConsoleClock::now() >= *deadline) {
+      asm volatile("sti" ::: "memory");
+      return ConsoleWait::TimeUp;
+    }
+    asm volatile("sti\n\thlt" ::: "memory");
+  }
+}
+
+WakeWindow::WakeWindow() {
+  woken = false;
+  wakeWindowOpen = true;
+}
+
+WakeWindow::~WakeWindow() {
+  wakeWindowOpen = false;
+}
+
+void wakeConsole() {
+  if (wakeWindowOpen) woken = true;
+}
+
+// Only a key that went down gets into the BIOS buffer, and there it stays
+// for the shell.
+bool typedKeyEndsPause(KeyWatch& /*keys*/) {
+  return true;
+}
+
+bool takeKeyPress() {
+  if (keysWaiting() == 0) return false;
+  readOneKey();
+  return true;
+}
+
+// The BIOS keyboard already gives every key, Ctrl+C and Ctrl+S included,
+// and echoes none: no mode to change for a single key.
+SingleKeyModes::SingleKeyModes() = default;
+SingleKeyModes::~SingleKeyModes() = default;
+
+}  // namespace kolvex::screen

@@ -36,6 +36,7 @@ void ScreenForm::setColors(std::optional<std::int16_t> foreground,
   if (background) model.background = *background;
   if (border) model.border = *border;
   model.attribute = attributeOf(model.foreground, model.background);
+  colorsSet();
 }
 
 void ScreenForm::moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column) {

@@ -76,6 +76,8 @@ class ScreenForm {
     firstChange();
   }
   virtual void firstChange() {}
+  // After setColors changed the colours.
+  virtual void colorsSet() {}
 
   // Whether bytes buffered for a terminal are due: a terminal shows what
   // changed within a fraction of a frame, yet a fast echo leaves in a few

@@ -1,6 +1,6 @@
 // The console layer of the run: one screen on standard output, in the form
-// chosen at start. A terminal gets what an operation sent once it is due;
-// plain output waits in memory until a pause, a flush, the end or a full
+// chosen at start. The PC's own display shows each change at once; a
+// terminal gets what an operation sent once it is due; plain output waits in memory until a pause, a flush, the end or a full
 // buffer.
 #include "screen/text_screen.h"
 
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "screen/console.h"
+#include "screen/display_form.h"
 #include "screen/fd_output.h"
 #include "screen/plain_form.h"
 #include "screen/terminal_form.h"
@@ -30,6 +31,7 @@ struct Console {
   // Until start, the plain form on standard output.
   PlainForm plain{standardOutputFd(), -1};
   TerminalForm terminal;
+  DisplayForm display;
   ScreenForm* form = &plain;
   // The terminal form as it starts once the cursor's place is known; the
   // terminal is asked only at the first change that depends on it, so a run
@@ -85,6 +87,12 @@ void start() {
   state.keysEndPause = facts.outputIsTerminal;
   state.redirected = !facts.outputIsTerminal;
   state.started = true;
+  if (facts.outputIsTerminal && facts.display != nullptr) {
+    // Its cursor is known and it takes no control sequences.
+    state.display = DisplayForm(*facts.display, standardOutputFd());
+    state.form = &state.display;
+    return;
+  }
   if (!facts.outputIsTerminal || facts.dumbTerminal) {
     const bool clearsConsole = !facts.outputIsTerminal && !facts.dumbTerminal;
     state.plain = PlainForm(standardOutputFd(), clearsConsole ? facts.terminalFd : -1,
