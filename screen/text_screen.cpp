@@ -1,7 +1,7 @@
 // The console layer of the run: one screen on standard output, in the form
 // chosen at start. The PC's own display shows each change at once; a
-// terminal gets what an operation sent once it is due; plain output waits in memory until a pause, a flush, the end or a full
-// buffer.
+// terminal gets what an operation sent once it is due; plain output waits
+// in memory until a pause, a flush, the end or a full buffer.
 #include "screen/text_screen.h"
 
 #include <chrono>
