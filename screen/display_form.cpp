@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "screen/fd_output.h"
-
 namespace kolvex::screen {
 
-DisplayForm::DisplayForm(VideoDisplay& display, int outputFd)
-    : display_(&display), outputFd_(outputFd) {
+DisplayForm::DisplayForm(VideoDisplay& display) : display_(&display) {
   const DisplayStart start = display.start();
   switchesMode_ = start.switchesMode;
   hasBorderRegister_ = start.hasBorderRegister;
@@ -72,7 +69,7 @@ void DisplayForm::writeReportText(std::string_view text) {
   if (taken() && !reportTextLast_) {
     display_->placeCursor(model.cursorRow, std::min(model.cursorColumn, model.width));
   }
-  sendAll(outputFd_, text);
+  display_->writeConsoleText(text);
   reportTextLast_ = true;
   // The console output wrote characters into cells and may have scrolled
   // the whole display: what it shows now is the model's screen.

@@ -18,8 +18,8 @@ class DisplayForm final : public PrintingForm {
  public:
   DisplayForm() = default;
   // The model is the display's own rows and columns and holds what the
-  // display shows at start; report text goes to outputFd.
-  DisplayForm(VideoDisplay& display, int outputFd);
+  // display shows at start.
+  explicit DisplayForm(VideoDisplay& display);
 
   void writeReportText(std::string_view text) override;
   void handBack() override;
@@ -40,7 +40,6 @@ class DisplayForm final : public PrintingForm {
   void readDisplay();
 
   VideoDisplay* display_ = nullptr;
-  int outputFd_ = -1;
   bool switchesMode_ = false;
   bool hasBorderRegister_ = false;
   // Report text went out last: the display's cursor stands where it ended,

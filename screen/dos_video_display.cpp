@@ -8,6 +8,7 @@
 
 #include "dos/dos_far_memory.h"
 #include "dos/dos_interrupts.h"
+#include "screen/fd_output.h"
 
 namespace kolvex::screen {
 namespace {
@@ -136,6 +137,10 @@ class BiosTextDisplay final : public VideoDisplay {
     video.bx = static_cast<std::uint16_t>(color & 0x1F);
     dos::callVideoBios(video);
   }
+
+  // Standard output is the console whenever this display is used: DOS's
+  // console driver writes the bytes at the BIOS cursor.
+  void writeConsoleText(std::string_view text) override { sendAll(standardOutputFd(), text); }
 
   void ringBell() override {
     // Direct console output: no break check, no printer echo.

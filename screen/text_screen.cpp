@@ -89,7 +89,7 @@ void start() {
   state.started = true;
   if (facts.outputIsTerminal && facts.display != nullptr) {
     // Its cursor is known and it takes no control sequences.
-    state.display = DisplayForm(*facts.display, standardOutputFd());
+    state.display = DisplayForm(*facts.display);
     state.form = &state.display;
     return;
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "screen/cursor_report.h"
 #include "screen/screen_model.h"
@@ -52,6 +53,11 @@ class VideoDisplay {
   virtual void showCursor() = 0;
   virtual void setBorder(int color) = 0;
   virtual void ringBell() = 0;
+  // Text through the operating system's console output: written at the
+  // cursor as plain characters (a CR, an LF and a BEL act), wrapping at the
+  // last column, a line feed on the last row scrolling the whole display,
+  // each character taking the colours of the cell it lands in.
+  virtual void writeConsoleText(std::string_view text) = 0;
 };
 
 }  // namespace kolvex::screen
