@@ -8,6 +8,7 @@ DisplayForm::DisplayForm(VideoDisplay& display) : display_(&display) {
   const DisplayStart start = display.start();
   switchesMode_ = start.switchesMode;
   hasBorderRegister_ = start.hasBorderRegister;
+  egaMonochrome_ = start.egaMonochrome;
   if (switchesMode_) {
     // The switch clears the display; until then it holds no text to keep.
     startModel(start.columns, start.rows, 0, 0);
@@ -57,6 +58,13 @@ void DisplayForm::takeShow() {
 }
 
 void DisplayForm::colorsSet() {
+  // A monochrome display on an EGA shows a background only in reverse
+  // video (black on white); any other pair gets black, so that its text
+  // stays readable there.
+  if (egaMonochrome_ && !((model.foreground & 7) == 0 && (model.background & 7) == 7)) {
+    model.background = 0;
+    model.attribute = attributeOf(model.foreground, model.background);
+  }
   // Where the border is a register of its own, a bright background shows
   // in the border's intensity bit.
   if (hasBorderRegister_) display_->setBorder(model.border + (model.background >= 8 ? 16 : 0));

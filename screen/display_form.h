@@ -42,6 +42,7 @@ class DisplayForm final : public PrintingForm {
   VideoDisplay* display_ = nullptr;
   bool switchesMode_ = false;
   bool hasBorderRegister_ = false;
+  bool egaMonochrome_ = false;
   // Report text went out last: the display's cursor stands where it ended,
   // which the model's cursor does not follow.
   bool reportTextLast_ = false;

@@ -49,7 +49,12 @@ class BiosTextDisplay final : public VideoDisplay {
     page_ = dos::high(video.bx);
     const bool monochrome = mode == monochromeTextMode || biosByte(0x63) == 0xB4;
     segment_ = monochrome ? monochromeBuffer : colorBuffer;
-    start_.hasBorderRegister = !hasEgaOrLater();
+    const bool egaOrLater = hasEgaOrLater();
+    start_.hasBorderRegister = !egaOrLater;
+    start_.egaMonochrome = egaOrLater && monochrome;
+    // A CGA's colour display shows snow where its buffer is written outside
+    // the horizontal retrace.
+    waitsForRetrace_ = !egaOrLater && !monochrome;
     const int columns = dos::peekWord({biosData, 0x4A});
     const int rows = start_.hasBorderRegister ? 25 : fontRows();
     const bool usable = isTextMode(mode) && (columns == 40 || columns == 80) &&
@@ -93,7 +98,17 @@ class BiosTextDisplay final : public VideoDisplay {
   }
 
   void writeCells(int row, int firstColumn, std::span<const ScreenCell> cells) override {
-    dos::copyToFar(at(row, firstColumn), cells.data(), cells.size_bytes());
+    if (!waitsForRetrace_) {
+      dos::copyToFar(at(row, firstColumn), cells.data(), cells.size_bytes());
+      return;
+    }
+    FarAddress cell = at(row, firstColumn);
+    for (const ScreenCell& each : cells) {
+      waitForRetrace();
+      dos::pokeWord(cell, cellWord(each));
+      asm volatile("sti" ::: "memory");
+      cell.offset = static_cast<std::uint16_t>(cell.offset + 2);
+    }
   }
 
   void scrollUp(int top, int bottom, ScreenCell fill) override {
@@ -173,6 +188,19 @@ class BiosTextDisplay final : public VideoDisplay {
     return dos::low(video.dx) + 1;
   }
 
+  // Into the start of a horizontal retrace, when the adapter does not read
+  // its buffer; the interrupts stay off until the cell is written.
+  static void waitForRetrace() {
+    constexpr std::uint16_t cgaStatus = 0x3DA;
+    std::uint8_t status = 0;
+    do {
+      asm volatile("sti\n\tnop\n\tcli\n\tinb %w1, %b0" : "=a"(status) : "Nd"(cgaStatus) : "memory");
+    } while ((status & 1) != 0);
+    do {
+      asm volatile("inb %w1, %b0" : "=a"(status) : "Nd"(cgaStatus) : "memory");
+    } while ((status & 1) == 0);
+  }
+
   void setCursorShape(std::uint16_t shape) {
     Registers video;
     video.ax = 0x0100;
@@ -186,6 +214,7 @@ class BiosTextDisplay final : public VideoDisplay {
   }
 
   bool looked_ = false;
+  bool waitsForRetrace_ = false;
   DisplayStart start_;
   std::uint16_t segment_ = colorBuffer;
   std::uint16_t pageOffset_ = 0;

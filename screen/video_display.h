@@ -27,6 +27,9 @@ struct DisplayStart {
   // The border is a register of its own that the BIOS sets (CGA and
   // monochrome adapters; an EGA or VGA has none of that kind).
   bool hasBorderRegister = false;
+  // A monochrome display on an EGA or later, which shows no background but
+  // black except in reverse video.
+  bool egaMonochrome = false;
 };
 
 class VideoDisplay {

@@ -119,6 +119,27 @@ TEST(DisplayBorderTest, SetOnlyWhereTheDisplayHasABorderRegister) {
   }
 }
 
+TEST(DisplayColorTest, MonochromeEgaKeepsABackgroundOnlyInReverseVideo) {
+  const struct {
+    bool egaMonochrome;
+    std::int16_t foreground, background;
+    std::uint8_t attribute;
+  } cases[] = {
+      {true, 15, 4, 0x0F},  // bright white on red shows on black
+      {true, 0, 7, 0x70},   // reverse video keeps its background
+      {true, 8, 15, 0x78},  // low three bits 0 and 7: reverse video too
+      {false, 15, 4, 0x4F},
+  };
+  for (const auto& c : cases) {
+    FakeDisplay display(25, 80, 1, 1);
+    display.found.egaMonochrome = c.egaMonochrome;
+    screen::DisplayForm form(display);
+    form.setColors(c.foreground, c.background);
+    form.printText("x");
+    EXPECT_EQ(display.cell(1, 1).attribute, c.attribute) << c.foreground << "/" << c.background;
+  }
+}
+
 TEST(DisplayModeTest, UnusableModeIsSwitchedAtTheFirstChangeAndStartsAtTheTop) {
   FakeDisplay display(25, 80, 7, 9);
   display.found.switchesMode = true;
