@@ -180,7 +180,7 @@ bool takeKeyPress() {
 
 // The BIOS keyboard already gives every key, Ctrl+C and Ctrl+S included,
 // and echoes none: no mode to change for a single key.
-SingleKeyModes::SingleKeyModes() = default;
-SingleKeyModes::~SingleKeyModes() = default;
+SingleKeyModes::SingleKeyModes() {}
+SingleKeyModes::~SingleKeyModes() {}
 
 }  // namespace kolvex::screen

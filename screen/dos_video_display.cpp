@@ -188,17 +188,22 @@ class BiosTextDisplay final : public VideoDisplay {
     return dos::low(video.dx) + 1;
   }
 
-  // Into the start of a horizontal retrace, when the adapter does not read
-  // its buffer; the interrupts stay off until the cell is written.
-  static void waitForRetrace() {
-    constexpr std::uint16_t cgaStatus = 0x3DA;
+  static std::uint8_t cgaStatus() {
+    constexpr std::uint16_t statusPort = 0x3DA;
     std::uint8_t status = 0;
-    do {
-      asm volatile("sti\n\tnop\n\tcli\n\tinb %w1, %b0" : "=a"(status) : "Nd"(cgaStatus) : "memory");
-    } while ((status & 1) != 0);
-    do {
-      asm volatile("inb %w1, %b0" : "=a"(status) : "Nd"(cgaStatus) : "memory");
-    } while ((status & 1) == 0);
+    asm volatile("inb %w1, %b0" : "=a"(status) : "Nd"(statusPort) : "memory");
+    return status;
+  }
+
+  // Into the start of a horizontal retrace, when the adapter does not read
+  // its buffer: a retrace already going on may end before the cell is
+  // written. The interrupts stay off until the cell is written.
+  static void waitForRetrace() {
+    asm volatile("cli" ::: "memory");
+    while ((cgaStatus() & 1) != 0) {
+    }
+    while ((cgaStatus() & 1) == 0) {
+    }
   }
 
   void setCursorShape(std::uint16_t shape) {

@@ -9,7 +9,7 @@ namespace kolvex::testing {
 using screen::ScreenCell;
 
 FakeDisplay::FakeDisplay(int rows, int columns, int startRow, int startColumn)
-    : cells(static_cast<std::size_t>(rows * columns)),
+    : cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
       cursorRow(startRow),
       cursorColumn(startColumn) {
   found.rows = rows;
@@ -40,7 +40,7 @@ void FakeDisplay::putText(int row, std::string_view text) {
 void FakeDisplay::switchToTextMode() {
   ++modeSwitches;
   found.rows = 25;
-  cells.assign(static_cast<std::size_t>(25 * found.columns), ScreenCell{});
+  cells.assign(std::size_t{25} * static_cast<std::size_t>(found.columns), ScreenCell{});
   cursorRow = 1;
   cursorColumn = 1;
 }
