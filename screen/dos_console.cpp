@@ -63,6 +63,14 @@ bool enhancedKeyboard() {
   return (dos::peekByte({biosData, 0x96}) & 0x10) != 0;
 }
 
+// The BIOS itself has a key to give: a read then returns at once.
+bool keyReady() {
+  dos::Registers key;
+  key.ax = enhancedKeyboard() ? 0x1100 : 0x0100;
+  dos::callKeyboardBios(key);
+  return !key.zero();
+}
+
 void readOneKey() {
   dos::Registers key;
   key.ax = enhancedKeyboard() ? 0x1000 : 0x0000;
@@ -117,7 +125,7 @@ std::optional<CursorPosition> queryCursorPosition(std::chrono::milliseconds /*ti
 void awaitLateCursorAnswer(std::chrono::milliseconds /*limitAfterQuery*/) {}
 
 void discardTypedKeys() {
-  while (keysWaiting() > 0) readOneKey();
+  while (keyReady()) readOneKey();
 }
 
 // The keyboard is always there, whatever standard input is.
@@ -173,7 +181,7 @@ bool typedKeyEndsPause(KeyWatch& /*keys*/) {
 }
 
 bool takeKeyPress() {
-  if (keysWaiting() == 0) return false;
+  if (!keyReady()) return false;
   readOneKey();
   return true;
 }
