@@ -9,6 +9,7 @@
 
 #include "dos/dos_far_memory.h"
 #include "dos/dos_interrupts.h"
+#include "screen/bios_key_ring.h"
 #include "screen/console.h"
 #include "screen/dos_video_display.h"
 
@@ -41,20 +42,10 @@ bool isConsoleDevice(int fd, std::uint16_t which) {
   return information && (*information & characterDevice) != 0 && (*information & which) != 0;
 }
 
-// The keys waiting in the BIOS buffer, each a key that went down: the
-// distance from its head to its tail, in the ring the BIOS keeps.
+// The keys waiting in the BIOS buffer, each a key that went down.
 int keysWaiting() {
-  const std::uint16_t head = dos::peekWord({biosData, 0x1A});
-  const std::uint16_t tail = dos::peekWord({biosData, 0x1C});
-  std::uint16_t start = dos::peekWord({biosData, 0x80});
-  std::uint16_t end = dos::peekWord({biosData, 0x82});
-  // Before the AT the ring's bounds were not kept: it is the standard one.
-  if (start == 0 || end <= start) {
-    start = 0x1E;
-    end = 0x3E;
-  }
-  const int size = end - start;
-  return ((tail - head + size) % size) / 2;
+  return keysInRing({dos::peekWord({biosData, 0x1A}), dos::peekWord({biosData, 0x1C}),
+                     dos::peekWord({biosData, 0x80}), dos::peekWord({biosData, 0x82})});
 }
 
 // The BIOS functions of the enhanced keyboard, where it has one, which also
