@@ -34,6 +34,9 @@ fi
 [ "${KOLVEX_WITH_WINDOWS:-0}" = 1 ] &&
   packages="$packages g++-mingw-w64-x86-64-posix wine64 groff-base"
 
+# The DOS build's batch file runs in DOSBox; its manual is set with groff.
+[ "${KOLVEX_WITH_DOS:-0}" = 1 ] && packages="$packages dosbox groff-base"
+
 missing=""
 for package in $packages; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -5,7 +5,8 @@
 # under qemu with their packages, and every fuzz target for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
-KOLVEX_WITH_FUZZ=1 KOLVEX_WITH_ARM=1 KOLVEX_WITH_WINDOWS=1 KOLVEX_WITH_LINTIAN=1 sh tools/install-deps.sh
+KOLVEX_WITH_FUZZ=1 KOLVEX_WITH_ARM=1 KOLVEX_WITH_WINDOWS=1 KOLVEX_WITH_DOS=1 KOLVEX_WITH_LINTIAN=1 \
+  sh tools/install-deps.sh
 jobs=$(nproc)
 # Many tests spend their time waiting (a program's five-second pause, a
 # terminal's late answer) rather than computing, so a small machine runs

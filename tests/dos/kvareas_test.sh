@@ -1,0 +1,168 @@
+#!/bin/sh
+# KVAREAS.BAT in DOSBox's own shell, started from a nightly event batch
+# file as a BBS starts it: over a tree of areas where some fail, one where
+# all are trimmed, with no KOLVEX to run, and with no area named.
+# usage: kvareas_test.sh KVAREAS.BAT [KOLVEX.EXE]
+# Without KOLVEX.EXE a stand-in (kolvex_stand_in.s) plays its part, so the
+# batch file's own steps are checked whether or not KOLVEX.EXE is built.
+set -eu
+batch=$1
+program=${2-}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/kvareas-test.XXXXXX")
+[ -n "${KVAREAS_TEST_KEEP-}" ] || trap 'rm -rf "$work"' EXIT
+c=$work/c
+d=$work/d
+mkdir -p "$c/BIN" "$d/ELSE"
+
+failures=0
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  failures=$((failures + 1))
+}
+crlf() { printf '%s\r\n' "$@"; }
+
+# COMMAND.COM finds its labels only in a batch file of CR LF lines.
+sed 's/\r*$/\r/' "$batch" >"$c/BIN/KVAREAS.BAT"
+if [ -n "$program" ]; then
+  cp "$program" "$c/BIN/KOLVEX.EXE"
+else
+  as --32 -o "$work/stand_in.o" "$here/kolvex_stand_in.s"
+  ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o "$c/BIN/KOLVEX.COM" "$work/stand_in.o"
+fi
+
+list=$work/list
+crlf 'NEWS0194.TXT    12345 01-15-94 January newsletter of the club' \
+  '                               with the meeting dates for spring' \
+  'A.ZIP             980 02-02-94 Small archive' >"$list"
+trimmed=$work/trimmed
+if [ -n "$program" ]; then
+  crlf 'NEWS0194.TXT  January newsletter of the club' \
+    '                               with the meeting dates for spring' \
+    'A.ZIP         Small archive' >"$trimmed"
+else
+  { crlf 'KOLVEX FILES.BBS 32' && cat "$list"; } >"$trimmed"
+fi
+# KOLVEX refuses a line past 32,766 characters; the stand-in a FAIL.ME.
+too_long=$work/too_long
+{ cat "$list" && head -c 32767 /dev/zero | tr '\0' x && crlf ''; } >"$too_long"
+
+# put FILE [CONTENT FILE]: an empty file without content.
+put() {
+  mkdir -p "$(dirname "$1")"
+  if [ -n "${2-}" ]; then cp "$2" "$1"; else : >"$1"; fi
+}
+same() { cmp -s "$1" "$2"; }
+# The command tail ends where its redirection began, with or without the
+# blank before it, as the shell leaves it.
+is_trimmed() {
+  if [ -n "$program" ]; then
+    same "$1" "$trimmed"
+  else
+    [ -f "$1" ] && sed '1s/ *\r$/\r/' "$1" | cmp -s - "$trimmed"
+  fi
+}
+
+# Trees, each the current directory of one run of KVAREAS.
+for area in AREA1 AREA3 BAKDIR NESTED/AREA; do put "$c/BBS/$area/FILES.BBS" "$list"; done
+put "$c/BBS/AREA2/FILES.BBS" "$too_long"
+put "$c/BBS/AREA2/FAIL.ME"
+printf 'an old result\r\n' >"$c/BBS/AREA2/FILES.\$\$\$"
+printf 'an older list\r\n' >"$c/BBS/AREA1/FILES.BAK"
+mkdir -p "$c/BBS/EMPTY" "$c/BBS/BAKDIR/FILES.BAK"
+# A list where the run starts, which no area may reach.
+put "$c/BBS/FILES.BBS" "$list"
+# An area on another drive whose directory above holds a KVAREAS.ERR of
+# an earlier run: CD there leaves the current directory as it is.
+put "$d/ELSE/FILES.BBS" "$list"
+printf 'an earlier run\r\n' >"$d/KVAREAS.ERR"
+for area in A1 A2; do put "$c/OK/$area/FILES.BBS" "$list"; done
+put "$c/NOKOLVEX/A1/FILES.BBS" "$list"
+mkdir -p "$c/USAGE"
+
+cat >"$work/dosbox.conf" <<EOF
+[sdl]
+output=surface
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[sblaster]
+sbtype=none
+[cpu]
+cycles=max
+[autoexec]
+mount c "$c"
+mount d "$d"
+c:
+set PATH=C:\\BIN;Z:\\
+cd \\BBS
+call KVAREAS.BAT 32 AREA1 AREA2 EMPTY BAKDIR NESTED\\AREA MISSING D:\\ELSE AREA3
+if exist KVAREAS.ERR echo failed > EVENT.TXT
+cd \\OK
+call KVAREAS.BAT 32 A1 A2
+if not exist KVAREAS.ERR echo clean > EVENT.TXT
+cd \\NOKOLVEX
+set KOLVEX=C:\\BIN\\NONE
+call KVAREAS.BAT 32 A1
+set KOLVEX=
+cd \\USAGE
+call KVAREAS.BAT 32
+set > ENV.TXT
+exit
+EOF
+sed -i 's/$/\r/' "$work/dosbox.conf"
+HOME=$work SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  timeout 120 dosbox -conf "$work/dosbox.conf" -exit >"$work/dosbox.out" 2>&1 ||
+  fail "DOSBox did not end by itself: $(tail -n 3 "$work/dosbox.out")"
+
+# The tree with failures: each failing area named, the others trimmed.
+bbs=$c/BBS
+for area in AREA1 AREA3; do
+  is_trimmed "$bbs/$area/FILES.BBS" || fail "$area: not trimmed"
+  same "$bbs/$area/FILES.BAK" "$list" || fail "$area: the old list is not FILES.BAK"
+  [ ! -e "$bbs/$area/FILES.\$\$\$" ] || fail "$area: FILES.\$\$\$ left"
+done
+same "$bbs/AREA2/FILES.BBS" "$too_long" || fail "AREA2: the failing area's list was changed"
+[ ! -e "$bbs/AREA2/FILES.BAK" ] || fail "AREA2: a failing area got a FILES.BAK"
+! grep -q 'an old result' "$bbs/AREA2/FILES.\$\$\$" 2>/dev/null ||
+  fail "AREA2: the old FILES.\$\$\$ was not removed"
+same "$bbs/BAKDIR/FILES.BBS" "$list" || fail "BAKDIR: the list was changed"
+[ -d "$bbs/BAKDIR/FILES.BAK" ] || fail "BAKDIR: the directory FILES.BAK is gone"
+same "$bbs/NESTED/AREA/FILES.BBS" "$list" || fail "NESTED\\AREA: an area further down was trimmed"
+same "$bbs/FILES.BBS" "$list" || fail "the list where the run started was changed"
+same "$d/ELSE/FILES.BBS" "$list" || fail "D:\\ELSE: the list was changed"
+for reason in 'AREA2: KOLVEX failed' 'EMPTY: no FILES.BBS there' 'BAKDIR: FILES.BAK is a directory' \
+  'NESTED\AREA: not directly below' 'MISSING: no such directory' 'D:\ELSE: not entered'; do
+  grep -qF "KVAREAS: $reason" "$bbs/KVAREAS.ERR" 2>/dev/null || fail "KVAREAS.ERR does not say \"$reason\""
+done
+for area in AREA1 AREA3; do
+  grep -qF "$area" "$bbs/KVAREAS.ERR" 2>/dev/null && fail "KVAREAS.ERR names $area, which was trimmed"
+done
+grep -q '^failed' "$bbs/EVENT.TXT" 2>/dev/null || fail "the event did not see KVAREAS.ERR"
+grep -qF 'Illegal function call' "$bbs/KVAREAS.LOG" 2>/dev/null || fail "KVAREAS.LOG lacks KOLVEX's message"
+grep -qF 'KVAREAS: AREA3 trimmed' "$bbs/KVAREAS.LOG" 2>/dev/null || fail "KVAREAS.LOG lacks AREA3"
+# Every line written is a DOS line.
+for file in "$bbs/KVAREAS.ERR" "$bbs/KVAREAS.LOG"; do
+  [ -s "$file" ] && [ -z "$(awk '!/\r$/' "$file")" ] || fail "$file: lines not CR LF"
+done
+
+# All trimmed: nothing left to tell of.
+for area in A1 A2; do
+  is_trimmed "$c/OK/$area/FILES.BBS" || fail "OK\\$area: not trimmed"
+done
+[ ! -e "$c/OK/KVAREAS.ERR" ] || fail "KVAREAS.ERR left after a run where every area was trimmed"
+grep -q '^clean' "$c/OK/EVENT.TXT" 2>/dev/null || fail "the event saw a failure where there was none"
+grep -qF 'every area named was trimmed' "$c/OK/KVAREAS.LOG" 2>/dev/null || fail "no summary in the log"
+
+# No KOLVEX: the area fails, and its list stays.
+same "$c/NOKOLVEX/A1/FILES.BBS" "$list" || fail "NOKOLVEX: the list was changed"
+grep -qF 'A1: KOLVEX did not run' "$c/NOKOLVEX/KVAREAS.ERR" 2>/dev/null || fail "NOKOLVEX: not named"
+
+# No area: the usage text only, nothing written, no variable left.
+[ -z "$(ls "$c/USAGE" | grep -v '^ENV.TXT$')" ] || fail "USAGE: files written: $(ls "$c/USAGE")"
+grep -q '^KV' "$c/USAGE/ENV.TXT" && fail "variables left: $(grep '^KV' "$c/USAGE/ENV.TXT")"
+[ -s "$c/USAGE/ENV.TXT" ] || fail "no environment listed"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "KVAREAS.BAT: every case passed in DOSBox${program:+ with $program}"
