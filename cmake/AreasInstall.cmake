@@ -6,7 +6,7 @@ if(WIN32)
   add_custom_command(
     OUTPUT ${kolvex_areas_manual_text}
     COMMAND ${CMAKE_COMMAND} -DGROFF=${KOLVEX_GROFF} -DPAGE=${PROJECT_SOURCE_DIR}/docs/kolvex-areas.1
-            -DTEXT=${kolvex_areas_manual_text} -P ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
+            -DREGISTER=Wi -DTEXT=${kolvex_areas_manual_text} -P ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/docs/kolvex-areas.1 ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
     COMMENT "Setting the kolvex-areas manual as plain text")
   add_custom_target(kolvex_areas_manual_text ALL DEPENDS ${kolvex_areas_manual_text})

@@ -7,7 +7,7 @@ set(kolvex_manual_text ${CMAKE_CURRENT_BINARY_DIR}/KOLVEX.TXT)
 add_custom_command(
   OUTPUT ${kolvex_manual_text}
   COMMAND ${CMAKE_COMMAND} -DGROFF=${KOLVEX_GROFF} -DPAGE=${PROJECT_SOURCE_DIR}/docs/kolvex.1
-          -DTEXT=${kolvex_manual_text} -P ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
+          -DREGISTER=Wi -DTEXT=${kolvex_manual_text} -P ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
   DEPENDS ${PROJECT_SOURCE_DIR}/docs/kolvex.1 ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
   COMMENT "Setting the manual as plain text")
 add_custom_target(kolvex_manual_text ALL DEPENDS ${kolvex_manual_text})

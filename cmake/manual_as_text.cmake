@@ -1,8 +1,9 @@
-# Sets the manual page's Windows text (register Wi set) as plain ASCII with
-# CR LF line ends, for the Windows package:
-# cmake -DGROFF=... -DPAGE=kolvex.1 -DTEXT=KOLVEX.TXT -P
+# Sets a manual page as plain ASCII text with CR LF line ends for a ZIP,
+# in the text of one build (REGISTER: Wi for Windows, Do for DOS); ASCII
+# reads the same in code page 437 as anywhere else:
+# cmake -DGROFF=... -DPAGE=kolvex.1 -DREGISTER=Wi -DTEXT=KOLVEX.TXT -P
 execute_process(
-  COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -rLL=78n -rWi=1 ${PAGE}
+  COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -rLL=78n -r${REGISTER}=1 ${PAGE}
   OUTPUT_VARIABLE text
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
