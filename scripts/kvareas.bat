@@ -21,7 +21,7 @@ REM KVAREAS.ERR is there from now on, so that a run cut short counts as
 REM failed; it also marks this directory, which each area is entered from
 REM and returned to. Each KOLVEX clears the screen, so the failures are
 REM shown again after the last area.
-ECHO KVAREAS: not every area was trimmed; these failed, their lists as they were: > KVAREAS.ERR
+ECHO KVAREAS: areas not trimmed, their lists as they were: > KVAREAS.ERR
 ECHO KVAREAS: column %KVCOL% > KVAREAS.LOG
 SHIFT
 
@@ -82,13 +82,13 @@ CD ..
 ECHO KVAREAS: %1: FILES.$$$ could not be renamed FILES.BBS >> KVAREAS.ERR
 GOTO BAD
 :NOTMOVED
-ECHO KVAREAS: %1: not entered; give it as a name in this directory >> KVAREAS.ERR
+ECHO KVAREAS: %1: not entered; give its name in this directory >> KVAREAS.ERR
 GOTO BAD
 :NODIR
 ECHO KVAREAS: %1: no such directory >> KVAREAS.ERR
 GOTO BAD
 :NOTBELOW
-ECHO KVAREAS: %1: not directly below this directory; give its name >> KVAREAS.ERR
+ECHO KVAREAS: %1: not directly below this directory >> KVAREAS.ERR
 GOTO BAD
 :NOLIST
 ECHO KVAREAS: %1: no FILES.BBS there >> KVAREAS.ERR
