@@ -120,6 +120,13 @@ int terminateRequest() {
   return terminateSignal;
 }
 
+// Ctrl+S holds the output in the terminal, which needs nothing of the run.
+bool takeSuspendRequest() {
+  return false;
+}
+
+void holdWhileSuspended() {}
+
 void blockRunSignals() {
   sigset_t blocked;
   sigemptyset(&blocked);

@@ -20,6 +20,13 @@ bool takeJobStopRequest();
 // The signal that asked the program to end (SIGTERM, SIGHUP, SIGQUIT), or 0.
 int terminateRequest();
 
+// The PC keyboard's suspend key: holdWhileSuspended then holds the run,
+// its files open and its screen as it stands, until the key that resumes
+// it, or the break key, which the next look finds. A terminal holds the
+// output itself (Ctrl+S, the console's Pause key), so there it never comes.
+bool takeSuspendRequest();
+void holdWhileSuspended();
+
 // Blocks every signal the program took over, for the last steps of the end.
 void blockRunSignals();
 

@@ -6,9 +6,10 @@
 namespace kolvex {
 namespace statement_check_detail {
 
-// The stop key needs nothing here: it holds the output in the terminal
-// itself, so the program waits at its next screen output and any key lets
-// it go on.
+// A terminal's stop key needs nothing here: it holds the output in the
+// terminal itself, so the program waits at its next screen output and any
+// key lets it go on. The PC keyboard's suspend key holds the run here,
+// between two statements.
 void actOnRunEvents() {
   // Cleared before the requests are read: one recorded from here on sets
   // it again for the next check.
@@ -16,6 +17,10 @@ void actOnRunEvents() {
   for (;;) {
     if (takeJobStopRequest()) {
       stopForJobControl();
+      continue;
+    }
+    if (takeSuspendRequest()) {
+      holdWhileSuspended();
       continue;
     }
     if (terminateRequest() != 0) endProgram();

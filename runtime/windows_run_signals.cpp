@@ -87,6 +87,14 @@ int terminateRequest() {
   return terminateSignal;
 }
 
+// The Pause key holds the output in the console, which needs nothing of
+// the run.
+bool takeSuspendRequest() {
+  return false;
+}
+
+void holdWhileSuspended() {}
+
 void blockRunSignals() {
   // Ctrl+C from here on is ignored rather than ending the process halfway
   // through its last steps.
