@@ -4,6 +4,7 @@
 
 #include "files/line_files.h"
 #include "runtime/numeric_support.h"
+#include "runtime/platform_start.h"
 #include "runtime/run_frame.h"
 #include "runtime/run_signals.h"
 #include "screen/console.h"
@@ -13,6 +14,7 @@ namespace kolvex {
 
 void startUp(DriverEntry runDriver) {
   takeOverFailures();
+  preparePlatform();
 
   writeConsoleText(numericSupportNotice(std::getenv("NO87")));
 

@@ -1,0 +1,75 @@
+// KOLVEX.EXE's first steps on DOS: the version, the library's failures and
+// the memory block.
+#include <cstdint>
+
+#include "dos/dos_cxx_support.h"
+#include "dos/dos_far_memory.h"
+#include "dos/dos_interrupts.h"
+#include "dos/dos_program.h"
+#include "errors/run_error.h"
+#include "runtime/platform_start.h"
+
+namespace kolvex {
+namespace {
+
+constexpr std::uint8_t startUpReportTooOldDos = 4;
+constexpr std::uint8_t memoryArenaDamaged = 3;
+constexpr std::uint8_t memoryRequestRefused = 4;
+// DOS's own error number for a damaged chain of memory blocks.
+constexpr std::uint16_t dosArenaTrashed = 7;
+// The data segment, heap and stack in it, is the whole of the program's
+// memory: 64 KB.
+constexpr std::uint16_t dataSegmentParagraphs = 0x1000;
+
+// A text or a block the heap cannot hold, once the library has no other
+// way to say so.
+void onLibraryFailure() {
+  raiseRunError(errors::OutOfMemory);
+}
+
+// DOS 1 knows no exit status and ends a program only from its segment
+// prefix, whose first bytes are the call that does.
+[[noreturn]] void endWithoutStatus() {
+  asm volatile("pushw %w0\n\tpushw $0\n\tlretw" : : "r"(dos::programSegmentPrefix()) : "memory");
+  __builtin_unreachable();
+}
+
+// DOS 1 answers the version call with 0.
+void checkVersion() {
+  dos::Registers registers;
+  registers.ax = 0x3000;
+  dos::callDos(registers);
+  const std::uint8_t major = dos::low(registers.ax);
+  const std::uint8_t minor = dos::high(registers.ax);
+  if (major < 2) endWithoutStatus();
+  if (major == 2 && minor < 10) {
+    raiseRunError(RunError{MessageClass::StartUpReport, startUpReportTooOldDos});
+  }
+}
+
+// The header asked DOS for exactly the block the program runs in; setting
+// it to that size again is the one look at DOS's memory bookkeeping the
+// program takes, so that a damaged chain of blocks is reported before the
+// run instead of failing it later.
+void checkMemoryBlock() {
+  const std::uint16_t prefix = dos::programSegmentPrefix();
+  dos::Registers registers;
+  registers.ax = 0x4A00;
+  registers.bx = static_cast<std::uint16_t>(dos::dataSegment() + dataSegmentParagraphs - prefix);
+  registers.es = prefix;
+  dos::callDos(registers);
+  if (!registers.carry()) return;
+  raiseRunError(RunError{MessageClass::SystemFatal, registers.ax == dosArenaTrashed
+                                                        ? memoryArenaDamaged
+                                                        : memoryRequestRefused});
+}
+
+}  // namespace
+
+void preparePlatform() {
+  dos::setLibraryFailureHook(onLibraryFailure);
+  checkVersion();
+  checkMemoryBlock();
+}
+
+}  // namespace kolvex
