@@ -5,6 +5,7 @@
 
 #include "errors/message_catalogue.h"
 #include "errors/run_error.h"
+#include "files/critical_errors.h"
 #include "files/line_files.h"
 #include "runtime/failure_point.h"
 #include "runtime/run_signals.h"
@@ -163,6 +164,7 @@ void endProgram() {
   if (terminateRequest() == 0) screen::awaitCursorAnswer();
   // From here no signal may cut in between the handlers going and the end.
   blockRunSignals();
+  giveCriticalErrorsBack();
   giveBackSignals();
   screen::giveConsoleBack();
   if (const int terminating = terminateRequest(); terminating != 0) endBySignal(terminating);

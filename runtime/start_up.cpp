@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "files/critical_errors.h"
 #include "files/line_files.h"
 #include "runtime/numeric_support.h"
 #include "runtime/platform_start.h"
@@ -23,6 +24,9 @@ void startUp(DriverEntry runDriver) {
   // that one arriving meanwhile waits for the first statement check and no
   // default action ends the program with the terminal left changed.
   takeOverSignals();
+  // Before the first file is opened: a drive that fails from here on is a
+  // run error, never a prompt.
+  takeCriticalErrors();
   screen::start();
   // A read from a device may wait for the user, who must first see every
   // line shown so far.
