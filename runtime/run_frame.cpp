@@ -57,9 +57,11 @@ void writeReport(RunError error) {
     return;
   }
   // Before the driver's first statement no file is open and no line end
-  // frames the text. The status stays as it stands.
+  // frames the text. It still ends a run that never started, which a
+  // batch file's IF ERRORLEVEL 1 or a shell's && must see as a failure.
   if (!frame.programRunning) {
     writeConsoleText(messageText(error));
+    frame.exitStatus = failureStatus;
     return;
   }
   frame.pendingReport = PendingReport::Failure;

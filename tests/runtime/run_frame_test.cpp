@@ -94,13 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {StartUpReport, 4},
                    "\r\nrun-time error R6004\r\n- DOS 2.10 or later required",
                    255},
-        ReportCase{"SystemFatalBeforeRunning", false, {SystemFatal, 4}, "Far heap corrupt", 0},
-        ReportCase{"FatalErrorBeforeRunning", false, {FatalError, 7}, "Out of stack space", 0},
+        ReportCase{"SystemFatalBeforeRunning", false, {SystemFatal, 4}, "Far heap corrupt", 255},
+        ReportCase{"FatalErrorBeforeRunning", false, {FatalError, 7}, "Out of stack space", 255},
         ReportCase{"RunTimeErrorBeforeRunning",
                    false,
                    {RunTimeError, errors::FileNotFound},
                    "File not found",
-                   0}),
+                   255}),
     [](const ::testing::TestParamInfo<ReportCase>& param) { return param.param.name; });
 
 // Every write fails as on a full disk; everything else is the real host.
