@@ -9,7 +9,7 @@ ENTRY(_start)
 
 /* What the deepest call chain of a run needs, with the interrupt
    handlers' frames on top of it. */
-__stack_size = 0x2000;
+__stack_size = 0x1800;
 
 SECTIONS
 {

@@ -9,6 +9,7 @@
 #include "errors/run_error.h"
 #include "files/line_files.h"
 #include "runtime/statement_check.h"
+#include "text/text_storage.h"
 
 namespace kolvex {
 
@@ -59,8 +60,12 @@ void runTrimmingPass(const TrimRequest& request) {
   statementCheck(points::openOutput);
   openLineFile(request.outputName, outputNumber, LineFileMode::Writing);
 
-  // Holds only the lines that the input's buffer cannot show whole.
+  // Holds only the lines that the input's buffer cannot show whole. Room
+  // for the longest is taken once, before the first line: a store that grew
+  // as lines came would need its old and its new block at once, and the
+  // DOS build's data segment cannot hold two long ones.
   std::string lineStorage;
+  if (!makeRoomForText(lineStorage, longestLine)) raiseRunError(errors::OutOfStringSpace);
   for (;;) {
     statementCheck(points::testEndOfInput);
     if (atEndOfFile(inputNumber) == -1) return;

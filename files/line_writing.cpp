@@ -9,6 +9,7 @@
 #include "files/line_file_table.h"
 #include "files/line_files.h"
 #include "text/line_pieces.h"
+#include "text/text_storage.h"
 
 namespace kolvex {
 namespace {
@@ -103,9 +104,13 @@ void writeLine(FileNumber number, std::span<const std::string_view> pieces) {
   // A remainder of 512 bytes or more after a write-out leaves in one write,
   // which may take in several pieces: such a line is joined first. A
   // shorter one fills the buffer byte for byte as its joined text would.
+  // Where the memory cannot hold the line twice (the DOS build's data
+  // segment, for a line of some 30,000 characters) its pieces leave one
+  // after another: the same bytes, in a write or two more.
   const std::size_t textLength = length - sizeof lineEnd;
-  if (pieces.size() > 1 && textLength >= transferBufferSize) {
-    std::string joined;
+  std::string joined;
+  if (pieces.size() > 1 && textLength >= transferBufferSize &&
+      makeRoomForText(joined, textLength)) {
     joinPieces(pieces, joined);
     storeBytes(file, joined.data(), joined.size());
   } else {

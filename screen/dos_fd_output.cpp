@@ -28,4 +28,10 @@ int standardOutputFd() {
   return 1;
 }
 
+// DOS buffers a file's sectors itself; a few kilobytes per write keep the
+// calls few and leave the data segment's room to the longest line.
+std::size_t outputBatchBytes() {
+  return std::size_t{4} * 1024;
+}
+
 }  // namespace kolvex::screen

@@ -1,6 +1,7 @@
 // Bytes to a terminal or a file, all of them.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace kolvex::screen {
@@ -11,5 +12,10 @@ void sendAll(int fd, std::string_view bytes);
 
 // The descriptor of standard output, where the screen and reports go.
 int standardOutputFd();
+
+// Bytes of plain output gathered for one write. A host takes half a pipe's
+// usual room at once; the DOS build's data segment keeps its room for the
+// longest line.
+std::size_t outputBatchBytes();
 
 }  // namespace kolvex::screen

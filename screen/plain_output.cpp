@@ -11,9 +11,6 @@
 namespace kolvex::screen {
 namespace {
 
-// Half a pipe's usual room (64 KiB on Linux): while the reader takes one
-// write, the next finds room, so the program does not wait on the reader.
-constexpr std::size_t fullBuffer = std::size_t{32} * 1024;
 constexpr std::string_view lineEnd = "\r\n";
 
 bool actsOnTerminal(unsigned char code) {
@@ -21,7 +18,17 @@ bool actsOnTerminal(unsigned char code) {
 }
 
 void flushWhenFull(PlainOutput& output) {
-  if (output.pending.size() >= fullBuffer) flush(output);
+  if (output.pending.size() >= outputBatchBytes()) flush(output);
+}
+
+// Bytes too many for one batch leave in writes of their own, after what
+// waits: copying a long line into the buffer first would need room for it
+// twice.
+bool sentPast(PlainOutput& output, std::string_view bytes) {
+  if (output.fd < 0 || bytes.size() < outputBatchBytes()) return false;
+  flush(output);
+  sendAll(output.fd, bytes);
+  return true;
 }
 
 // Whether some byte of text leaves as something other than itself.
@@ -37,7 +44,7 @@ bool needsTranslation(const PlainOutput& output, std::string_view text) {
 }  // namespace
 
 void OutputBuffer::grow(std::size_t count) {
-  const std::size_t wanted = std::max({size_ + count, 2 * room_, fullBuffer + 1024});
+  const std::size_t wanted = std::max({size_ + count, 2 * room_, outputBatchBytes() + 1024});
   std::unique_ptr<char[]> larger(new char[wanted]);
   if (size_ > 0) std::memcpy(larger.get(), storage_.get(), size_);
   storage_ = std::move(larger);
@@ -60,7 +67,7 @@ void writePlainText(PlainOutput& output, std::string_view text) {
         run = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - text.data());
       }
     }
-    output.pending.append(text.data(), run);
+    if (!sentPast(output, text.substr(0, run))) output.pending.append(text.data(), run);
     output.column += static_cast<int>(run);
     if (run == text.size()) break;
     const char byte = text[run];
@@ -89,7 +96,7 @@ void writePlainLine(PlainOutput& output, std::string_view text) {
     return;
   }
   // Most echoed lines: their own bytes and the line end, in one go.
-  output.pending += text;
+  if (!sentPast(output, text)) output.pending += text;
   output.pending += lineEnd;
   output.column = 1;
   flushWhenFull(output);
@@ -97,6 +104,13 @@ void writePlainLine(PlainOutput& output, std::string_view text) {
 
 void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces,
                            std::size_t textLength) {
+  if (output.fd >= 0 && textLength >= outputBatchBytes()) {
+    flush(output);
+    for (const std::string_view piece : pieces) sendAll(output.fd, piece);
+    output.pending += lineEnd;
+    output.column = 1;
+    return;
+  }
   char* const into = copyPieces(pieces, output.pending.extend(textLength + lineEnd.size()));
   std::memcpy(into, lineEnd.data(), lineEnd.size());
   output.column = 1;

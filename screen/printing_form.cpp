@@ -159,6 +159,10 @@ void PrintingForm::clear() {
 void PrintingForm::printText(std::string_view text) {
   take();
   if (needsLineEndFirst(model.cursorColumn, model.width, text.size())) lineEnd();
+  printRest(text);
+}
+
+void PrintingForm::printRest(std::string_view text) {
   // Most echoed lines: plain text that fits in the row, shown as the text's
   // own bytes.
   const auto leftInRow = static_cast<std::size_t>(model.width + 1 - model.cursorColumn);
@@ -210,8 +214,16 @@ void PrintingForm::printLine(std::string_view text) {
   endLine();
 }
 
+// The pieces one after another, with the fit rule on their whole length:
+// the same cells as the line joined, without a second copy of a line that
+// may be 32,766 characters long.
 void PrintingForm::printLine(std::span<const std::string_view> pieces, bool /*holdsLineBreaks*/) {
-  printLine(joined(pieces));
+  std::size_t length = 0;
+  for (const std::string_view piece : pieces) length += piece.size();
+  take();
+  if (needsLineEndFirst(model.cursorColumn, model.width, length)) lineEnd();
+  for (const std::string_view piece : pieces) printRest(piece);
+  endLine();
 }
 
 void PrintingForm::setWindow(std::int16_t top, std::int16_t bottom) {

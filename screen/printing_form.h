@@ -60,6 +60,8 @@ class PrintingForm : public ScreenForm {
   };
 
   void firstChange() final;
+  // printText past its fit rule.
+  void printRest(std::string_view text);
   void showRun(GlyphRun& run);
   void lineEnd();
   void blankShown(int top, int bottom, std::uint8_t attribute);
