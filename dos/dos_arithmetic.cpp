@@ -24,6 +24,12 @@ std::uint64_t divideUnsigned(std::uint64_t dividend, std::uint64_t divisor,
   return quotient;
 }
 
+// Negated in unsigned arithmetic: the quotient of INT64_MIN by 1 is 2^63,
+// which has no negative counterpart to negate from.
+std::int64_t withSign(std::uint64_t value, bool negative) {
+  return static_cast<std::int64_t>(negative ? std::uint64_t{0} - value : value);
+}
+
 std::uint64_t magnitude(std::int64_t value) {
   return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
                    : static_cast<std::uint64_t>(value);
@@ -48,15 +54,13 @@ std::uint64_t __umoddi3(std::uint64_t a, std::uint64_t b) {
 }
 
 std::int64_t __divdi3(std::int64_t a, std::int64_t b) {
-  const std::uint64_t quotient = divideUnsigned(magnitude(a), magnitude(b), nullptr);
-  return (a < 0) != (b < 0) ? -static_cast<std::int64_t>(quotient)
-                            : static_cast<std::int64_t>(quotient);
+  return withSign(divideUnsigned(magnitude(a), magnitude(b), nullptr), (a < 0) != (b < 0));
 }
 
 std::int64_t __moddi3(std::int64_t a, std::int64_t b) {
   std::uint64_t rest = 0;
   divideUnsigned(magnitude(a), magnitude(b), &rest);
-  return a < 0 ? -static_cast<std::int64_t>(rest) : static_cast<std::int64_t>(rest);
+  return withSign(rest, a < 0);
 }
 
 }  // extern "C"

@@ -37,6 +37,9 @@ Block* blocks() {
 }  // namespace
 
 void* allocate(std::size_t size) {
+  // Nothing larger fits in the data segment; a larger size would also wrap
+  // the sums below.
+  if (size > 0xFFF0) return nullptr;
   size = rounded(size == 0 ? 1 : size);
   for (Block* block = blocks(); block != nullptr; block = block->next) {
     if (!block->free || block->size < size) continue;

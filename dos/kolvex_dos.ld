@@ -8,8 +8,9 @@ OUTPUT_ARCH(i386)
 ENTRY(_start)
 
 /* What the deepest call chain of a run needs, with the interrupt
-   handlers' frames on top of it. */
-__stack_size = 0x1800;
+   handlers' frames on top of it: under 1 KB measured, four times that
+   kept. */
+__stack_size = 0x1000;
 
 SECTIONS
 {
@@ -73,4 +74,6 @@ SECTIONS
 }
 
 ASSERT(__code_size <= 0x10000, "KOLVEX.EXE: the code is over 64 KB")
-ASSERT(__heap_start + 0x1000 <= __heap_end, "KOLVEX.EXE: no room left for the heap")
+/* The heap holds the longest line (32,767 bytes), a 50-row screen (8,000)
+   and the two files with their buffers at once. */
+ASSERT(__heap_start + 0xB000 <= __heap_end, "KOLVEX.EXE: the heap has no room for the longest line")

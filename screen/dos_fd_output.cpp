@@ -31,7 +31,7 @@ int standardOutputFd() {
 // DOS buffers a file's sectors itself; a few kilobytes per write keep the
 // calls few and leave the data segment's room to the longest line.
 std::size_t outputBatchBytes() {
-  return std::size_t{4} * 1024;
+  return std::size_t{2} * 1024;
 }
 
 }  // namespace kolvex::screen

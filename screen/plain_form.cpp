@@ -42,7 +42,14 @@ void PlainForm::printLine(std::string_view text) {
 
 void PlainForm::printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
   if (output.toTerminal || holdsLineBreaks) {
-    printLine(joined(pieces));
+    // Byte by byte, piece after piece: the bytes the joined line would
+    // give, without a second copy of it.
+    take();
+    if (needsLineEndFirst(output.column, model.width, piecesLength(pieces))) {
+      writePlainLineEnd(output);
+    }
+    for (const std::string_view piece : pieces) writePlainText(output, piece);
+    writePlainLineEnd(output);
     return;
   }
   // The echo of most lines into a file or a pipe: nothing in them to

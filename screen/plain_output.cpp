@@ -21,6 +21,13 @@ void flushWhenFull(PlainOutput& output) {
   if (output.pending.size() >= outputBatchBytes()) flush(output);
 }
 
+// What waits leaves before bytes that would take the buffer past its
+// batch, so that the buffer never grows beyond its first size: on DOS a
+// larger block next to the old one is more than the heap can give.
+void makeRoom(PlainOutput& output, std::size_t count) {
+  if (output.fd >= 0 && output.pending.size() + count > outputBatchBytes()) flush(output);
+}
+
 // Bytes too many for one batch leave in writes of their own, after what
 // waits: copying a long line into the buffer first would need room for it
 // twice.
@@ -29,6 +36,12 @@ bool sentPast(PlainOutput& output, std::string_view bytes) {
   flush(output);
   sendAll(output.fd, bytes);
   return true;
+}
+
+void appendBytes(PlainOutput& output, std::string_view bytes) {
+  if (sentPast(output, bytes)) return;
+  makeRoom(output, bytes.size());
+  output.pending += bytes;
 }
 
 // Whether some byte of text leaves as something other than itself.
@@ -67,15 +80,15 @@ void writePlainText(PlainOutput& output, std::string_view text) {
         run = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - text.data());
       }
     }
-    if (!sentPast(output, text.substr(0, run))) output.pending.append(text.data(), run);
+    appendBytes(output, text.substr(0, run));
     output.column += static_cast<int>(run);
     if (run == text.size()) break;
     const char byte = text[run];
     if (byte == '\n' || byte == '\r') {
-      output.pending += lineEnd;
+      appendBytes(output, lineEnd);
       output.column = 1;
     } else {
-      output.pending += glyphUtf8(static_cast<unsigned char>(byte));
+      appendBytes(output, glyphUtf8(static_cast<unsigned char>(byte)));
       ++output.column;
     }
     text.remove_prefix(run + 1);
@@ -84,7 +97,7 @@ void writePlainText(PlainOutput& output, std::string_view text) {
 }
 
 void writePlainLineEnd(PlainOutput& output) {
-  output.pending += lineEnd;
+  appendBytes(output, lineEnd);
   output.column = 1;
   flushWhenFull(output);
 }
@@ -96,8 +109,8 @@ void writePlainLine(PlainOutput& output, std::string_view text) {
     return;
   }
   // Most echoed lines: their own bytes and the line end, in one go.
-  if (!sentPast(output, text)) output.pending += text;
-  output.pending += lineEnd;
+  appendBytes(output, text);
+  appendBytes(output, lineEnd);
   output.column = 1;
   flushWhenFull(output);
 }
@@ -111,6 +124,7 @@ void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view
     output.column = 1;
     return;
   }
+  makeRoom(output, textLength + lineEnd.size());
   char* const into = copyPieces(pieces, output.pending.extend(textLength + lineEnd.size()));
   std::memcpy(into, lineEnd.data(), lineEnd.size());
   output.column = 1;

@@ -1,7 +1,6 @@
 #include "screen/screen_form.h"
 
 #include "errors/run_error.h"
-#include "text/line_pieces.h"
 
 namespace kolvex::screen {
 namespace {
@@ -64,11 +63,6 @@ bool ScreenForm::flushDue(std::size_t buffered) {
   if (buffered < dueBytes && now - lastDueFlush_ < dueTime) return false;
   lastDueFlush_ = now;
   return true;
-}
-
-std::string_view ScreenForm::joined(std::span<const std::string_view> pieces) {
-  joinPieces(pieces, joinedLine_);
-  return joinedLine_;
 }
 
 }  // namespace kolvex::screen

@@ -85,14 +85,9 @@ class ScreenForm {
   // echo). Counts the time from the last due flush.
   bool flushDue(std::size_t buffered);
 
-  // The pieces joined, for the rules that look at a line whole; the text
-  // lives until the next call.
-  std::string_view joined(std::span<const std::string_view> pieces);
-
  private:
   bool taken_ = false;
   std::chrono::steady_clock::time_point lastDueFlush_;
-  std::string joinedLine_;
 };
 
 // A text that does not fit in what is left of the row starts on the next.
