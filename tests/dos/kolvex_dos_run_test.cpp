@@ -1,0 +1,307 @@
+// KOLVEX.EXE in DOSBox: what a sysop's batch file gets from a run, the
+// result files byte for byte, the errorlevels, the messages, the screen
+// the display buffer holds and the keys.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dosbox_session.h"
+#include "support/expected_screens.h"
+#include "support/file_bytes.h"
+
+namespace kolvex::testing::dos {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string workedExample =
+    "NEWS0194.TXT    12345 01-15-94 January newsletter of the club\r\n"
+    "                               with the meeting dates for spring\r\n"
+    "A.ZIP             980 02-02-94 Small archive\r\n"
+    "README\r\n"
+    "\r\n";
+
+const std::string workedExampleTrimmed =
+    "NEWS0194.TXT  January newsletter of the club\r\n"
+    "                               with the meeting dates for spring\r\n"
+    "A.ZIP         Small archive\r\n"
+    "README  \r\n"
+    "  \r\n";
+
+fs::path kolvexExe() {
+  const char* path = std::getenv("KOLVEX_DOS_EXE");
+  return path != nullptr ? path : KOLVEX_DOS_EXE;
+}
+
+// The pause and the key prompt, in timer ticks of about 55 ms.
+constexpr long pauseTicks = 91;
+
+class KolvexDos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kolvexExe())) {
+      GTEST_SKIP() << kolvexExe() << " is not built: tools/dos-check.sh builds it";
+    }
+  }
+
+  // A session with KOLVEX.EXE on C: beside the files.
+  static DosSession session(DriveFiles files = {}) {
+    DosSession made;
+    made.files = std::move(files);
+    made.files["KOLVEX.EXE"] = readFileBytes(kolvexExe());
+    return made;
+  }
+
+  // The files a session left on C:, without the program itself.
+  static DriveFiles filesLeft(const DosSessionResult& result) {
+    DriveFiles files = result.files;
+    files.erase("KOLVEX.EXE");
+    return files;
+  }
+};
+
+TEST_F(KolvexDos, WorkedExampleByteForByte) {
+  DosSession run = session({{"FILES.BBS", workedExample}});
+  run.run("KOLVEX files.bbs 32 > RUN.LOG");
+  const DosSessionResult result = runDosSession(run);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels, std::vector<int>{0});
+  const DriveFiles files = filesLeft(result);
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files.at("FILES.$$$"), workedExampleTrimmed);
+  EXPECT_EQ(files.at("FILES.BBS"), workedExample);
+  // Each written line is echoed, in order, after the status lines.
+  const std::string& shown = files.at("RUN.LOG");
+  const std::size_t status = shown.find(" The New Filename I'm Creating: FILES.$$$\r\n");
+  ASSERT_NE(status, std::string::npos) << shown;
+  EXPECT_NE(shown.find(workedExampleTrimmed, status), std::string::npos) << shown;
+}
+
+// The closing pause is for a reader of the screen: into a file or NUL the
+// run ends right after its closing message; on the screen it waits its 91
+// ticks.
+TEST_F(KolvexDos, PausesOnlyOnTheScreen) {
+  DosSession run = session({{"FILES.BBS", workedExample}});
+  run.recordTicks().run("KOLVEX FILES.BBS 32 > RUN.LOG").recordTicks();
+  run.run("KOLVEX FILES.BBS 32 > NUL").recordTicks();
+  run.run("KOLVEX FILES.BBS 32").recordTicks();
+  const DosSessionResult result = runDosSession(run);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  ASSERT_EQ(result.ticks.size(), 4u);
+  EXPECT_LT(result.ticks[1] - result.ticks[0], 18) << "into a file";
+  EXPECT_LT(result.ticks[2] - result.ticks[1], 18) << "into NUL";
+  EXPECT_GE(result.ticks[3] - result.ticks[2], pauseTicks - 1) << "on the screen";
+  EXPECT_LT(result.ticks[3] - result.ticks[2], pauseTicks + 18) << "on the screen";
+  EXPECT_EQ(filesLeft(result).at("FILES.$$$"), workedExampleTrimmed);
+}
+
+TEST_F(KolvexDos, FindsNamesWhateverTheirCase) {
+  DosSession run = session({{"AREA/ACCOUNTING/FILES.BBS", workedExample}});
+  run.run("KOLVEX area\\accounting\\files.bbs 32 > NUL");
+  run.run("KOLVEX C:\\AREA\\ACCOUNTING\\FILES.BBS 32 > NUL");
+  const DosSessionResult result = runDosSession(run);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels, (std::vector<int>{0, 0}));
+  EXPECT_EQ(filesLeft(result), (DriveFiles{{"AREA/ACCOUNTING/FILES.BBS", workedExample},
+                                           {"AREA/ACCOUNTING/FILES.$$$", workedExampleTrimmed}}));
+}
+
+TEST_F(KolvexDos, ReplacesAnExistingOutputAndEmptiesItForAnEmptyList) {
+  DosSession run = session({{"FILES.BBS", workedExample},
+                            {"FILES.$$$", std::string(5000, 'z')},
+                            {"EMPTY.BBS", ""},
+                            {"EMPTY.$$$", "old content\r\n"}});
+  run.run("KOLVEX FILES.BBS 32 > NUL").run("KOLVEX EMPTY.BBS 32 > NUL");
+  const DosSessionResult result = runDosSession(run);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels, (std::vector<int>{0, 0}));
+  EXPECT_EQ(filesLeft(result).at("FILES.$$$"), workedExampleTrimmed);
+  EXPECT_EQ(filesLeft(result).at("EMPTY.$$$"), "");
+}
+
+TEST_F(KolvexDos, UsageTextForHelpAndMissingBlank) {
+  struct Case {
+    std::string tail;
+    int errorlevel;
+  };
+  // Only a help word asks for the text; a list without its column must
+  // fail, or `IF ERRORLEVEL 1` would not stop a batch file that goes on to
+  // copy the old result over the list.
+  const std::vector<Case> cases = {
+      {"", 0},   {"?", 0},  {"-?", 0}, {"/?", 0},        {"-h", 0},
+      {"/h", 0}, {"-H", 0}, {"/H", 0}, {"FILES.BBS", 2}, {"files.bbs\t32", 2},
+      {"-h1", 2}};
+  DosSession run = session();
+  for (const Case& c : cases) run.runCapturing("KOLVEX " + c.tail);
+  const DosSessionResult result = runDosSession(run);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  for (std::size_t index = 0; index < cases.size(); ++index) {
+    const std::string& output = result.outputs.at(index);
+    EXPECT_EQ(result.errorlevels.at(index), cases[index].errorlevel)
+        << '|' << cases[index].tail << '|';
+    EXPECT_EQ(output.find("\r\nKOLVEX v0.01, "), 0u) << output;
+    EXPECT_NE(output.find("KOLVEX c:\\files\\accounting\\files.bbs 32\r\n"), std::string::npos)
+        << output;
+  }
+  EXPECT_TRUE(filesLeft(result).empty());
+}
+
+struct FailureCase {
+  std::string name;
+  std::string tail;
+  std::string message;
+  bool outputExists;
+};
+
+class FailingDosRun : public KolvexDos, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailingDosRun, ReportsEndsWith255AndLeavesTheInput) {
+  const FailureCase& c = GetParam();
+  DosSession run = session({{"FILES.BBS", workedExample}, {"X.$$$", workedExample}});
+  // R: takes no writes, as a CD-ROM.
+  run.drives = {{'R', "-t cdrom", {{"FILES.BBS", workedExample}}}};
+  run.run("KOLVEX " + c.tail + " > RUN.LOG");
+  const DosSessionResult result = runDosSession(run);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels, std::vector<int>{255});
+  const DriveFiles files = filesLeft(result);
+  EXPECT_NE(files.at("RUN.LOG").find("\r\n" + c.message), std::string::npos) << files.at("RUN.LOG");
+  EXPECT_EQ(files.count("FILES.$$$"), c.outputExists ? 1u : 0u);
+  EXPECT_EQ(files.at("FILES.BBS"), workedExample);
+  EXPECT_EQ(files.at("X.$$$"), workedExample);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailingDosRun,
+    ::testing::Values(
+        FailureCase{"MissingInput", "NOSUCH.BBS 32", "File not found", false},
+        FailureCase{"MissingDirectory", "NODIR\\FILES.BBS 32", "Path not found", false},
+        FailureCase{"NameWithoutDot", "FILES 32", "Illegal function call", false},
+        FailureCase{"ColumnTooLarge", "FILES 40000", "Overflow", false},
+        FailureCase{"TypeMismatch", "FILES.BBS 1.5%", "Type mismatch", false},
+        FailureCase{"OutputIsTheInput", "X.$$$ 32", "File already open", false},
+        FailureCase{"ColumnBelowOne", "FILES.BBS 0", "Illegal function call", true},
+        FailureCase{"BadFileName", "FI+ES.BBS 32", "Bad file name", false},
+        FailureCase{"NoSuchDrive", "Q:FILES.BBS 32", "Device unavailable", false},
+        FailureCase{"ReadOnlyResult", "R:\\FILES.BBS 32", "Path/File access error", false}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+TEST_F(KolvexDos, ShippedExampleTrims) {
+  DosSession run = session(
+      {{"FILES.BBS", readFileBytes(fs::path(KOLVEX_SOURCE_DIR) / "examples" / "FILES.BBS")}});
+  run.run("KOLVEX FILES.BBS 32 > NUL");
+  const DosSessionResult result = runDosSession(run);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels, std::vector<int>{0});
+  const std::string& trimmed = filesLeft(result).at("FILES.$$$");
+  EXPECT_EQ(trimmed.find("PKZ204G.EXE   PKZIP v2.04g"), 0u) << trimmed;
+  EXPECT_NE(trimmed.find("\r\n                               Compresses, extracts"),
+            std::string::npos);
+}
+
+// The display buffer after a run holds the same cells as the Linux
+// terminal after the same run: both are held to one table.
+class SharedDosScreen : public KolvexDos, public ::testing::WithParamInterface<ScreenScene> {};
+
+TEST_P(SharedDosScreen, EveryCellAsTheTableHasIt) {
+  const ScreenScene& scene = GetParam();
+  DriveFiles files;
+  for (const auto& [name, bytes] : scene.files) files[name] = bytes;
+  DosSession run = session(files);
+  run.withKeyboard = scene.ending != ScreenScene::Ending::AtOnce;
+  run.run("CLS");
+  for (int row = 1; row <= scene.numberedRowsBefore; ++row)
+    run.run("ECHO row " + std::to_string(row));
+  run.dumpScreen("BEFORE");
+  std::string line = "KOLVEX";
+  for (const std::string& argument : scene.arguments) line += " " + argument;
+  run.run(line).dumpScreen("AFTER");
+  DosBox dosbox(run);
+  if (scene.ending == ScreenScene::Ending::AfterThePause) {
+    ASSERT_TRUE(dosbox.waitForCue("V\x1c\x01", 30s)) << "the pause did not begin";
+    dosbox.typeKeys({"x"});
+  } else if (scene.ending == ScreenScene::Ending::AtTheKeyPrompt) {
+    ASSERT_TRUE(dosbox.waitForCue("K", 30s)) << "the key prompt did not wait";
+    dosbox.typeKeys({"k"});
+  }
+  const DosSessionResult result = dosbox.finish();
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  const DosScreen& before = result.screens.at("BEFORE");
+  const DosScreen& screen = result.screens.at("AFTER");
+  ASSERT_EQ(screen.rows, 25);
+  ASSERT_EQ(screen.columns, 80);
+  for (int row = 1; row <= 25; ++row) {
+    const std::string& text = scene.rows[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(screen.rowText(row), text + std::string(80 - text.size(), ' '))
+        << "row " << row << "\n"
+        << screen.text();
+    std::string wrongColumns;
+    for (int column = 1; column <= 80; ++column) {
+      const auto [foreground, background] = sceneColours(scene, row, column);
+      if (screen.foreground(row, column) != foreground ||
+          screen.background(row, column) != background) {
+        wrongColumns += " " + std::to_string(column);
+      }
+    }
+    EXPECT_EQ(wrongColumns, "") << "colours of row " << row;
+  }
+  EXPECT_EQ(screen.cursorRow, scene.cursorRow);
+  EXPECT_EQ(screen.cursorColumn, scene.cursorColumn);
+  // The cursor is shown again, in the shape it had before the run.
+  EXPECT_FALSE(screen.cursorHidden());
+  EXPECT_EQ(screen.cursorStartLine, before.cursorStartLine);
+  EXPECT_EQ(screen.cursorEndLine, before.cursorEndLine);
+  EXPECT_EQ(screen.border, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SharedDosScreen, ::testing::ValuesIn(screenScenes()),
+                         [](const ::testing::TestParamInfo<ScreenScene>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// A display set to 43 or 50 rows is kept: the status rows and the echo
+// window stand where they stand on 25 rows, the rows below stay blank.
+TEST_F(KolvexDos, KeepsA43Or50RowDisplay) {
+  const ScreenScene& closing = screenScenes().front();
+  for (const int rows : {43, 50}) {
+    DosSession run = session({{"FILES.BBS", numberedList(30)}});
+    run.run("SETROWS " + std::to_string(rows)).run("KOLVEX FILES.BBS 32").dumpScreen("AFTER");
+    const DosSessionResult result = runDosSession(run);
+    ASSERT_TRUE(result.completed) << result.dosboxLog;
+    const DosScreen& screen = result.screens.at("AFTER");
+    EXPECT_EQ(screen.rows, rows);
+    for (int row = 1; row <= rows; ++row) {
+      const std::string text = row <= 25 ? closing.rows[static_cast<std::size_t>(row - 1)] : "";
+      EXPECT_EQ(screen.rowText(row), text + std::string(80 - text.size(), ' '))
+          << rows << " rows, row " << row << "\n"
+          << screen.text();
+    }
+    EXPECT_EQ(screen.cursorRow, 24);
+  }
+}
+
+// A key that ends the pause is left for the shell: the next program reads it.
+TEST_F(KolvexDos, KeyEndingThePauseIsLeftForTheShell) {
+  DosSession run = session({{"FILES.BBS", numberedList(2)}});
+  run.withKeyboard = true;
+  run.recordTicks().run("KOLVEX FILES.BBS 32").recordTicks().run("CHOICE /C:xy > NUL");
+  DosBox dosbox(run);
+  ASSERT_TRUE(dosbox.waitForCue("V\x1c\x01", 30s)) << "the pause did not begin";
+  dosbox.typeKeys({"x"});
+  // Were the key taken away, CHOICE would wait; it gets another, which
+  // shows as the wrong errorlevel instead of a hang.
+  if (dosbox.waitForCue("K", 3s)) dosbox.typeKeys({"y"});
+  const DosSessionResult result = dosbox.finish();
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels.at(1), 0);
+  EXPECT_EQ(result.errorlevels.at(3), 1) << "the key was not left for the shell";
+  ASSERT_EQ(result.ticks.size(), 2u);
+  EXPECT_LT(result.ticks[1] - result.ticks[0], pauseTicks) << "the key did not end the pause";
+}
+
+}  // namespace
+}  // namespace kolvex::testing::dos
