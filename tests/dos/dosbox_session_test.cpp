@@ -38,14 +38,17 @@ TEST(DosBoxSession, GivesBackTheFilesOfCByteForByteAndNoneOfItsOwn) {
   session.run("COPY /B ALL.BIN COPY.BIN > NUL");
   session.run("MD AREA2");
   session.run("COPY /B AREA1\\FILES.BBS AREA2\\FILES.BBS > NUL");
+  session.run("BUFCOPY ALL.BIN AREA2\\ALL.CPY").run("BUFCOPY NOSUCH.BIN X.BIN").run("BUFCOPY");
   session.dumpScreen("S1").recordTicks();
   const DosSessionResult result = runDosSession(session);
   ASSERT_TRUE(result.completed) << result.dosboxLog;
   const DriveFiles expected = {{"ALL.BIN", everyByte()},
                                {"COPY.BIN", everyByte()},
                                {"AREA1/FILES.BBS", "A.ZIP  x\r\n\x1a"},
-                               {"AREA2/FILES.BBS", "A.ZIP  x\r\n\x1a"}};
+                               {"AREA2/FILES.BBS", "A.ZIP  x\r\n\x1a"},
+                               {"AREA2/ALL.CPY", everyByte()}};
   EXPECT_EQ(result.files, expected);
+  EXPECT_EQ(result.errorlevels, (std::vector<int>{0, 0, 0, 0, 1, 1, 0, 0}));
 }
 
 TEST(DosBoxSession, CapturesTheOutputOfACommand) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,11 @@ struct FailureCase {
   std::string message;
   bool outputExists;
 };
+
+// Failure messages name the case, not its bytes.
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
+  return out << c.name;
+}
 
 class FailingDosRun : public KolvexDos, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -310,7 +310,7 @@ DosBox::DosBox(const DosSession& session) : state_(std::make_unique<State>()) {
     writeDrive(state.directory / std::string(1, drive.letter), drive.files);
   }
   for (const char* helper :
-       {"SCRDUMP.COM", "TICKS.COM", "EXITWITH.COM", "KEYCUE.COM", "SETROWS.COM"}) {
+       {"BUFCOPY.COM", "EXITWITH.COM", "KEYCUE.COM", "SCRDUMP.COM", "SETROWS.COM", "TICKS.COM"}) {
     fs::copy_file(helperDirectory() / helper, state.driveH / helper);
   }
   writeFileBytes(state.driveH / "RUN.BAT", state.batchFile());
