@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   }
   kolvex::bench::SampleList sample;
   std::string list;
-  while (list.size() < 1024 * 1024) list += sample.nextEntry();
+  while (list.size() < std::size_t{1024} * 1024) list += sample.nextEntry();
   session.files["FILES.BBS"] = list;
   session.timeout = std::chrono::seconds(600);
 
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   long bufferCopy = 1L << 30;
   long trim = 1L << 30;
   for (int round = 0; round < rounds; ++round) {
-    const auto at = static_cast<std::size_t>(3 * round);
+    const auto at = 3 * static_cast<std::size_t>(round);
     copy = std::min(copy, result.ticks[at + 1] - result.ticks[at]);
     bufferCopy = std::min(bufferCopy, result.ticks[at + 2] - result.ticks[at + 1]);
     trim = std::min(trim, result.ticks[at + 3] - result.ticks[at + 2]);

@@ -57,7 +57,8 @@ std::optional<DosScreen> parseDosScreen(std::string_view bytes) {
   screen.border = byteAt(bytes, 13) == 0xff ? -1 : byteAt(bytes, 13);
   screen.hardwareCursorStart = byteAt(bytes, 16);
   screen.hardwareCursorEnd = byteAt(bytes, 17);
-  const std::size_t cellCount = static_cast<std::size_t>(screen.rows * screen.columns);
+  const std::size_t cellCount =
+      static_cast<std::size_t>(screen.rows) * static_cast<std::size_t>(screen.columns);
   if (bytes.size() != headerSize + 2 * cellCount) return std::nullopt;
   screen.cells.resize(cellCount);
   for (std::size_t cell = 0; cell < cellCount; ++cell) {

@@ -203,7 +203,7 @@ TEST_F(KolvexDos, ShippedExampleTrims) {
   const DosSessionResult result = runDosSession(run);
   ASSERT_TRUE(result.completed) << result.dosboxLog;
   EXPECT_EQ(result.errorlevels, std::vector<int>{0});
-  const std::string& trimmed = filesLeft(result).at("FILES.$$$");
+  const std::string trimmed = filesLeft(result).at("FILES.$$$");
   EXPECT_EQ(trimmed.find("PKZ204G.EXE   PKZIP v2.04g"), 0u) << trimmed;
   EXPECT_NE(trimmed.find("\r\n                               Compresses, extracts"),
             std::string::npos);

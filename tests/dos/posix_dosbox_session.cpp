@@ -101,6 +101,7 @@ int runWithDisplay(const std::vector<std::string>& argv, const std::string& disp
   if (child == 0) {
     ::dup2(out[1], 1);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     ::setenv("DISPLAY", display.c_str(), 1);
