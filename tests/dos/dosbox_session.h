@@ -31,13 +31,22 @@ struct DosCommand {
 };
 
 // A further drive: a scratch directory of its own, mounted with DOSBox's
-// mount options ("-t cdrom" for a drive that refuses every write,
-// "-freesize 0" for one with no free space).
+// mount options ("-t cdrom" for a drive that refuses every write), or a
+// floppy disk image, which DOSBox's own FAT code reads and writes, so
+// that it fills up where a directory's free space is only a number shown.
 struct ExtraDrive {
   char letter;
   std::string mountOptions;
   DriveFiles files;
+  std::string floppyImage;  // the image's bytes; files and options unused
 };
+
+// A 360 KB FAT12 floppy image holding one file in its root directory,
+// with that many free clusters of 1,024 bytes and the rest marked bad.
+// DOSBox refuses a write once the free clusters are used up, but not the
+// first cluster of a file on a disk with none left: leave a few free and
+// write more than they hold.
+std::string floppyImage(const std::string& name83, const std::string& bytes, int freeClusters);
 
 struct DosSession {
   DriveFiles files;  // drive C:, the current drive of every command

@@ -145,14 +145,22 @@ TEST(DosBoxSession, SessionsSideBySideKeepToThemselves) {
 
 TEST(DosBoxSession, ExtraDrivesAreMountedWithTheirOptions) {
   DosSession session;
-  session.drives = {{'D', "", {{"IN.TXT", "on D\r\n"}}}, {'R', "-t cdrom", {{"RO.TXT", "ro\r\n"}}}};
+  session.drives = {{'D', "", {{"IN.TXT", "on D\r\n"}}, ""},
+                    {'R', "-t cdrom", {{"RO.TXT", "ro\r\n"}}, ""},
+                    {'A', "", {}, floppyImage("FULL.TXT", std::string(6000, 'f'), 4)}};
   session.run("COPY D:\\IN.TXT D:\\OUT.TXT > NUL").runCapturing("TYPE R:\\RO.TXT");
   session.run("COPY D:\\IN.TXT R:\\OUT.TXT > NUL");
+  session.runCapturing("TYPE A:\\FULL.TXT").run("BUFCOPY A:\\FULL.TXT A:\\TWO.TXT");
+  session.run("BUFCOPY A:\\FULL.TXT D:\\FULL.TXT");
   const DosSessionResult result = runDosSession(session);
   ASSERT_TRUE(result.completed) << result.dosboxLog;
-  EXPECT_EQ(result.driveFiles.at('D'),
-            (DriveFiles{{"IN.TXT", "on D\r\n"}, {"OUT.TXT", "on D\r\n"}}));
+  EXPECT_EQ(result.driveFiles.at('D'), (DriveFiles{{"IN.TXT", "on D\r\n"},
+                                                   {"OUT.TXT", "on D\r\n"},
+                                                   {"FULL.TXT", std::string(6000, 'f')}}));
   EXPECT_EQ(result.outputs.at(1), "ro\r\n");
+  EXPECT_EQ(result.outputs.at(3), std::string(6000, 'f'));
+  EXPECT_EQ(result.errorlevels.at(4), 1) << "the floppy took 6,000 bytes in 4,096 free";
+  EXPECT_EQ(result.errorlevels.at(5), 0);
   EXPECT_EQ(result.driveFiles.at('R'), (DriveFiles{{"RO.TXT", "ro\r\n"}}));
 }
 

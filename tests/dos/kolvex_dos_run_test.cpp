@@ -169,7 +169,8 @@ TEST_P(FailingDosRun, ReportsEndsWith255AndLeavesTheInput) {
   const FailureCase& c = GetParam();
   DosSession run = session({{"FILES.BBS", workedExample}, {"X.$$$", workedExample}});
   // R: takes no writes, as a CD-ROM.
-  run.drives = {{'R', "-t cdrom", {{"FILES.BBS", workedExample}}}};
+  run.drives = {{'R', "-t cdrom", {{"FILES.BBS", workedExample}}, ""},
+                {'A', "", {}, floppyImage("FILES.BBS", numberedList(200), 4)}};
   run.run("KOLVEX " + c.tail + " > RUN.LOG");
   const DosSessionResult result = runDosSession(run);
   ASSERT_TRUE(result.completed) << result.dosboxLog;
@@ -193,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ColumnBelowOne", "FILES.BBS 0", "Illegal function call", true},
         FailureCase{"BadFileName", "FI+ES.BBS 32", "Bad file name", false},
         FailureCase{"NoSuchDrive", "Q:FILES.BBS 32", "Device unavailable", false},
-        FailureCase{"ReadOnlyResult", "R:\\FILES.BBS 32", "Path/File access error", false}),
+        FailureCase{"ReadOnlyResult", "R:\\FILES.BBS 32", "Path/File access error", false},
+        FailureCase{"FullDisk", "A:\\FILES.BBS 32", "Disk full", false}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 
 TEST_F(KolvexDos, ShippedExampleTrims) {

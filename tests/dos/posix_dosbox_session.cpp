@@ -123,6 +123,67 @@ int runWithDisplay(const std::vector<std::string>& argv, const std::string& disp
 
 }  // namespace
 
+std::string floppyImage(const std::string& name83, const std::string& bytes, int freeClusters) {
+  constexpr std::size_t sector = 512;
+  constexpr std::size_t cluster = 2 * sector;
+  constexpr int clusters = 354;  // 720 sectors, 12 before the data
+  const int fileClusters = static_cast<int>((bytes.size() + cluster - 1) / cluster);
+  if (fileClusters + freeClusters > clusters) throw std::invalid_argument("no room on a floppy");
+  std::string image(720 * sector, '\0');
+  // The boot sector's parameter block: 512 bytes a sector, 2 sectors a
+  // cluster, 1 reserved, 2 FATs of 2 sectors, 112 root entries, 720
+  // sectors, media FDh, 9 sectors a track, 2 heads.
+  const unsigned char boot[] = {0xeb, 0x3c, 0x90, 'K',  'O',  'L',  'V',  'E',  'X',  'T',
+                                ' ',  0x00, 0x02, 0x02, 0x01, 0x00, 0x02, 0x70, 0x00, 0xd0,
+                                0x02, 0xfd, 0x02, 0x00, 0x09, 0x00, 0x02, 0x00};
+  image.replace(0, sizeof boot, reinterpret_cast<const char*>(boot), sizeof boot);
+  image[510] = static_cast<char>(0x55);
+  image[511] = static_cast<char>(0xaa);
+  std::string fat(2 * sector, '\0');
+  const auto setEntry = [&](int entry, unsigned value) {
+    const std::size_t at = static_cast<std::size_t>(entry) * 3 / 2;
+    if (entry % 2 == 0) {
+      fat[at] = static_cast<char>(value & 0xff);
+      fat[at + 1] = static_cast<char>((fat[at + 1] & 0xf0) | (value >> 8));
+    } else {
+      fat[at] = static_cast<char>((fat[at] & 0x0f) | ((value & 0x0f) << 4));
+      fat[at + 1] = static_cast<char>(value >> 4);
+    }
+  };
+  setEntry(0, 0xffd);
+  setEntry(1, 0xfff);
+  // The file's chain from cluster 2; the free clusters after it; every
+  // other entry bad, to the FAT's end: DOSBox's FAT code would take an
+  // entry past the last cluster for free.
+  for (int at = 0; at < fileClusters; ++at) {
+    setEntry(2 + at, at + 1 == fileClusters ? 0xfff : static_cast<unsigned>(3 + at));
+  }
+  for (int entry = 2 + fileClusters + freeClusters; entry < static_cast<int>(fat.size() * 2 / 3);
+       ++entry) {
+    setEntry(entry, 0xff7);
+  }
+  image.replace(1 * sector, fat.size(), fat);
+  image.replace(3 * sector, fat.size(), fat);
+  // The root directory's first entry: the name in 8 + 3 blank-padded
+  // characters, the archive attribute, first cluster 2 (none when empty)
+  // and the size.
+  std::string entry(32, '\0');
+  const std::size_t dot = name83.find('.');
+  const std::string base = name83.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : name83.substr(dot + 1);
+  entry.replace(0, 11,
+                base + std::string(8 - base.size(), ' ') + extension +
+                    std::string(3 - extension.size(), ' '));
+  entry[11] = 0x20;
+  entry[26] = static_cast<char>(fileClusters > 0 ? 2 : 0);
+  for (std::size_t byte = 0; byte < 4; ++byte) {
+    entry[28 + byte] = static_cast<char>((bytes.size() >> (8 * byte)) & 0xff);
+  }
+  image.replace(5 * sector, entry.size(), entry);
+  image.replace(12 * sector, bytes.size(), bytes);
+  return image;
+}
+
 DosSession& DosSession::dumpScreen(const std::string& name) {
   return run("SCRDUMP " + dosName(harnessDrive, name + ".DAT"));
 }
@@ -237,9 +298,13 @@ struct DosBox::State {
     conf << "mount c \"" << driveC.string() << "\"\n";
     conf << "mount h \"" << driveH.string() << "\"\n";
     for (const ExtraDrive& drive : session.drives) {
-      conf << "mount " << drive.letter << " \""
-           << (directory / std::string(1, drive.letter)).string() << "\" " << drive.mountOptions
-           << "\n";
+      const fs::path place = directory / std::string(1, drive.letter);
+      if (drive.floppyImage.empty()) {
+        conf << "mount " << drive.letter << " \"" << place.string() << "\" " << drive.mountOptions
+             << "\n";
+      } else {
+        conf << "imgmount " << drive.letter << " \"" << place.string() << ".img\" -t floppy\n";
+      }
     }
     conf << "c:\ncall " << dosName(harnessDrive, "RUN.BAT") << "\nexit\n";
     return conf.str();
@@ -308,7 +373,12 @@ DosBox::DosBox(const DosSession& session) : state_(std::make_unique<State>()) {
   writeDrive(state.driveC, session.files);
   writeDrive(state.driveH, {});
   for (const ExtraDrive& drive : session.drives) {
-    writeDrive(state.directory / std::string(1, drive.letter), drive.files);
+    const fs::path place = state.directory / std::string(1, drive.letter);
+    if (drive.floppyImage.empty()) {
+      writeDrive(place, drive.files);
+    } else {
+      writeFileBytes(place.string() + ".img", drive.floppyImage);
+    }
   }
   for (const char* helper :
        {"BUFCOPY.COM", "EXITWITH.COM", "KEYCUE.COM", "SCRDUMP.COM", "SETROWS.COM", "TICKS.COM"}) {

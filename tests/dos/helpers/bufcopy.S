@@ -1,7 +1,8 @@
 # BUFCOPY FROM TO: copies a file through a 512-byte buffer with DOS handle
 # calls, the reads and writes a line-file program makes, as emulated code:
 # the benchmark's reference, since DOSBox's own COPY runs outside the
-# emulated time and takes no ticks at all. Errorlevel 1 on any failure.
+# emulated time and takes no ticks at all. Errorlevel 1 on any failure, a
+# full disk included.
   .code16
   .text
   .globl _start
@@ -39,6 +40,9 @@ _start:
   mov target, %bx
   int $0x21
   jc failed
+  # A full disk stores fewer bytes than asked, with no error.
+  cmp %ax, %cx
+  jne failed
   jmp 1b
 2:
   mov $0x3e00, %ax
