@@ -181,5 +181,19 @@ TEST(DosBoxKeyboard, AKeyTypedWhenTheProgramWaitsReachesIt) {
   EXPECT_EQ(result.errorlevels, (std::vector<int>{3, 2}));
 }
 
+// A program that takes the timer-tick vector, as a pause does, is seen to
+// have taken it before it reads its key.
+TEST(DosBoxKeyboard, ATakenVectorIsCuedOnTheNextTick) {
+  DosSession session;
+  session.withKeyboard = true;
+  session.run("TAKETICK");
+  DosBox dosbox(session);
+  ASSERT_TRUE(dosbox.waitForCue("V\x1c\x01", 20s)) << "the taken vector was not seen";
+  dosbox.typeKeys({"x"});
+  const DosSessionResult result = dosbox.finish();
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels, std::vector<int>{0x2d}) << "the scan code of x";
+}
+
 }  // namespace
 }  // namespace kolvex::testing::dos

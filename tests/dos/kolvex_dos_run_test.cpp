@@ -292,6 +292,114 @@ TEST_F(KolvexDos, KeepsA43Or50RowDisplay) {
   }
 }
 
+// What the run makes of numberedList's lines: the name, two blanks, the
+// description from column 32.
+std::string numberedListTrimmed(int lines) {
+  std::string trimmed;
+  const std::string list = numberedList(lines);
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = list.find("\r\n", at);
+    const std::string line = list.substr(at, end - at);
+    trimmed += line.substr(0, 12) + "  " + line.substr(31) + "\r\n";
+    at = end + 2;
+  }
+  return trimmed;
+}
+
+// A run broken off leaves whole lines: the first lines of the result.
+::testing::AssertionResult wholeLinesOf(const std::string& written, const std::string& whole) {
+  if (whole.compare(0, written.size(), written) != 0) {
+    return ::testing::AssertionFailure() << "not the start of the result";
+  }
+  if (!written.empty() && written.substr(written.size() - 2) != "\r\n") {
+    return ::testing::AssertionFailure() << "ends inside a line";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct BreakKey {
+  const char* name;
+  const char* key;  // as xdotool names it
+};
+
+std::ostream& operator<<(std::ostream& out, const BreakKey& key) {
+  return out << key.name;
+}
+
+// Ctrl+Break, whether from the Pause key or from Scroll Lock, ends the
+// pause at once and the run with "*Break*" where the cursor stands: the
+// report's line end on the bottom row scrolls the whole screen.
+class BreakDuringThePause : public KolvexDos, public ::testing::WithParamInterface<BreakKey> {};
+
+TEST_P(BreakDuringThePause, ShowsTheBreakAndEndsWith130) {
+  const std::string list = "    one line\r\n    and another\r\n";
+  DosSession run = session({{"SMALL.BBS", list}});
+  run.withKeyboard = true;
+  run.recordTicks().run("KOLVEX SMALL.BBS 32").recordTicks().dumpScreen("AFTER");
+  DosBox dosbox(run);
+  ASSERT_TRUE(dosbox.waitForCue("V\x1c\x01", 30s)) << "the pause did not begin";
+  dosbox.typeKeys({GetParam().key});
+  ASSERT_TRUE(dosbox.waitForCue("K", 30s)) << "the key prompt did not wait";
+  dosbox.typeKeys({"k"});
+  const DosSessionResult result = dosbox.finish();
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels.at(1), 130);
+  EXPECT_EQ(filesLeft(result).at("SMALL.$$$"), list);
+  const DosScreen& screen = result.screens.at("AFTER");
+  EXPECT_EQ(screen.rowText(24), "*Break*" + std::string(73, ' ')) << screen.text();
+  EXPECT_EQ(screen.rowText(25).substr(0, 32), "Hit any key to return to system ") << screen.text();
+  EXPECT_NE(screen.rowText(1).substr(16, 6), "KOLVEX") << screen.text();
+  ASSERT_EQ(result.ticks.size(), 2u);
+  EXPECT_LT(result.ticks[1] - result.ticks[0], pauseTicks) << "the break did not end the pause";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BreakDuringThePause,
+                         ::testing::Values(BreakKey{"PauseKey", "ctrl+Pause"},
+                                           BreakKey{"ScrollLock", "ctrl+Scroll_Lock"}),
+                         [](const ::testing::TestParamInfo<BreakKey>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// A long list: the run still trims it when the keys come.
+constexpr int bigListLines = 20000;
+
+TEST_F(KolvexDos, BreakDuringThePassKeepsWholeLines) {
+  DosSession run = session({{"BIG.BBS", numberedList(bigListLines)}});
+  run.withKeyboard = true;
+  run.run("KOLVEX BIG.BBS 32");
+  DosBox dosbox(run);
+  ASSERT_TRUE(dosbox.waitForFile("BIG.$$$", 30s)) << "the run did not start";
+  dosbox.typeKeys({"ctrl+Pause"});
+  ASSERT_TRUE(dosbox.waitForCue("K", 30s)) << "the key prompt did not wait";
+  dosbox.typeKeys({"k"});
+  const DosSessionResult result = dosbox.finish();
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels, std::vector<int>{130});
+  const std::string written = filesLeft(result).at("BIG.$$$");
+  const std::string whole = numberedListTrimmed(bigListLines);
+  EXPECT_LT(written.size(), whole.size()) << "the break came after the run";
+  EXPECT_TRUE(wholeLinesOf(written, whole));
+}
+
+// Ctrl+Num Lock holds the run; Shift does not let it go on, any ordinary
+// key does, and neither that key nor Ctrl+Num Lock reaches the shell.
+TEST_F(KolvexDos, SuspendHoldsTheRunUntilAnOrdinaryKey) {
+  DosSession run = session({{"BIG.BBS", numberedList(bigListLines)}});
+  run.withKeyboard = true;
+  run.run("KOLVEX BIG.BBS 32").run("CHOICE /C:ay > NUL");
+  DosBox dosbox(run);
+  ASSERT_TRUE(dosbox.waitForFile("BIG.$$$", 30s)) << "the run did not start";
+  dosbox.typeKeys({"ctrl+Num_Lock", "shift", "a"});
+  // With the key taken, CHOICE waits for one and gets y; with a passed
+  // on, CHOICE takes it at once and the errorlevel shows it.
+  ASSERT_TRUE(dosbox.waitForCue("K", 60s)) << "CHOICE did not ask for a key";
+  dosbox.typeKeys({"y"});
+  const DosSessionResult result = dosbox.finish();
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels, (std::vector<int>{0, 2}));
+  EXPECT_EQ(filesLeft(result).at("BIG.$$$"), numberedListTrimmed(bigListLines));
+}
+
 // A key that ends the pause is left for the shell: the next program reads it.
 TEST_F(KolvexDos, KeyEndingThePauseIsLeftForTheShell) {
   DosSession run = session({{"FILES.BBS", numberedList(2)}});

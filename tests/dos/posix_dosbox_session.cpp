@@ -380,8 +380,8 @@ DosBox::DosBox(const DosSession& session) : state_(std::make_unique<State>()) {
       writeFileBytes(place.string() + ".img", drive.floppyImage);
     }
   }
-  for (const char* helper :
-       {"BUFCOPY.COM", "EXITWITH.COM", "KEYCUE.COM", "SCRDUMP.COM", "SETROWS.COM", "TICKS.COM"}) {
+  for (const char* helper : {"BUFCOPY.COM", "EXITWITH.COM", "KEYCUE.COM", "SCRDUMP.COM",
+                             "SETROWS.COM", "TAKETICK.COM", "TICKS.COM"}) {
     fs::copy_file(helperDirectory() / helper, state.driveH / helper);
   }
   writeFileBytes(state.driveH / "RUN.BAT", state.batchFile());
