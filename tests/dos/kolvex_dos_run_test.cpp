@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dosbox_session.h"
-#include "support/expected_screens.h"
 #include "support/file_bytes.h"
+#include "support/whole_run_screens.h"
 
 namespace kolvex::testing::dos {
 namespace {
@@ -213,14 +213,14 @@ TEST_F(KolvexDos, ShippedExampleTrims) {
 
 // The display buffer after a run holds the same cells as the Linux
 // terminal after the same run: both are held to one table.
-class SharedDosScreen : public KolvexDos, public ::testing::WithParamInterface<ScreenScene> {};
+class SharedDosScreen : public KolvexDos, public ::testing::WithParamInterface<WholeRunScreen> {};
 
 TEST_P(SharedDosScreen, EveryCellAsTheTableHasIt) {
-  const ScreenScene& scene = GetParam();
+  const WholeRunScreen& scene = GetParam();
   DriveFiles files;
   for (const auto& [name, bytes] : scene.files) files[name] = bytes;
   DosSession run = session(files);
-  run.withKeyboard = scene.ending != ScreenScene::Ending::AtOnce;
+  run.withKeyboard = scene.ending != WholeRunScreen::Ending::AtOnce;
   run.run("CLS");
   for (int row = 1; row <= scene.numberedRowsBefore; ++row)
     run.run("ECHO row " + std::to_string(row));
@@ -229,10 +229,10 @@ TEST_P(SharedDosScreen, EveryCellAsTheTableHasIt) {
   for (const std::string& argument : scene.arguments) line += " " + argument;
   run.run(line).dumpScreen("AFTER");
   DosBox dosbox(run);
-  if (scene.ending == ScreenScene::Ending::AfterThePause) {
+  if (scene.ending == WholeRunScreen::Ending::AfterThePause) {
     ASSERT_TRUE(dosbox.waitForCue("V\x1c\x01", 30s)) << "the pause did not begin";
     dosbox.typeKeys({"x"});
-  } else if (scene.ending == ScreenScene::Ending::AtTheKeyPrompt) {
+  } else if (scene.ending == WholeRunScreen::Ending::AtTheKeyPrompt) {
     ASSERT_TRUE(dosbox.waitForCue("K", 30s)) << "the key prompt did not wait";
     dosbox.typeKeys({"k"});
   }
@@ -249,7 +249,7 @@ TEST_P(SharedDosScreen, EveryCellAsTheTableHasIt) {
         << screen.text();
     std::string wrongColumns;
     for (int column = 1; column <= 80; ++column) {
-      const auto [foreground, background] = sceneColours(scene, row, column);
+      const auto [foreground, background] = wholeRunColours(scene, row, column);
       if (screen.foreground(row, column) != foreground ||
           screen.background(row, column) != background) {
         wrongColumns += " " + std::to_string(column);
@@ -266,15 +266,15 @@ TEST_P(SharedDosScreen, EveryCellAsTheTableHasIt) {
   EXPECT_EQ(screen.border, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SharedDosScreen, ::testing::ValuesIn(screenScenes()),
-                         [](const ::testing::TestParamInfo<ScreenScene>& param) {
+INSTANTIATE_TEST_SUITE_P(Table, SharedDosScreen, ::testing::ValuesIn(wholeRunScreens()),
+                         [](const ::testing::TestParamInfo<WholeRunScreen>& param) {
                            return std::string(param.param.name);
                          });
 
 // A display set to 43 or 50 rows is kept: the status rows and the echo
 // window stand where they stand on 25 rows, the rows below stay blank.
 TEST_F(KolvexDos, KeepsA43Or50RowDisplay) {
-  const ScreenScene& closing = screenScenes().front();
+  const WholeRunScreen& closing = wholeRunScreens().front();
   for (const int rows : {43, 50}) {
     DosSession run = session({{"FILES.BBS", numberedList(30)}});
     run.run("SETROWS " + std::to_string(rows)).run("KOLVEX FILES.BBS 32").dumpScreen("AFTER");

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "kolvex_process.h"
-#include "support/expected_screens.h"
 #include "support/process_probes.h"
 #include "support/pty_terminal.h"
+#include "support/whole_run_screens.h"
 
 namespace kolvex::testing {
 namespace {
@@ -424,10 +424,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The screens every platform's run must leave, cell for cell (the DOS
 // build's tests hold the display buffer to the same table).
-class SharedScreen : public RunScreen, public ::testing::WithParamInterface<ScreenScene> {};
+class SharedScreen : public RunScreen, public ::testing::WithParamInterface<WholeRunScreen> {};
 
 TEST_P(SharedScreen, EveryCellAsTheTableHasIt) {
-  const ScreenScene& scene = GetParam();
+  const WholeRunScreen& scene = GetParam();
   for (const auto& [name, bytes] : scene.files) {
     fs::create_directories((directory_ / name).parent_path());
     writeFileBytes(directory_ / name, bytes);
@@ -440,16 +440,16 @@ TEST_P(SharedScreen, EveryCellAsTheTableHasIt) {
   terminal.feed(before);
   start(terminal, scene.arguments);
   switch (scene.ending) {
-    case ScreenScene::Ending::AtOnce: {
+    case WholeRunScreen::Ending::AtOnce: {
       const auto exit = terminal.waitForExit();
       ASSERT_TRUE(exit.has_value());
       EXPECT_EQ(exit->code, 0);
       break;
     }
-    case ScreenScene::Ending::AfterThePause:
+    case WholeRunScreen::Ending::AfterThePause:
       endThePause(terminal);
       break;
-    case ScreenScene::Ending::AtTheKeyPrompt:
+    case WholeRunScreen::Ending::AtTheKeyPrompt:
       ASSERT_TRUE(terminal.waitForText(scene.cursorRow - 1, "Hit any key to return to system"))
           << terminal.screenText();
       expectFailureEndsAfterAKey(terminal);
@@ -464,7 +464,7 @@ TEST_P(SharedScreen, EveryCellAsTheTableHasIt) {
     // on black, as on a PC.
     std::string wrongColumns;
     for (int column = 1; column <= 80; ++column) {
-      const auto [foreground, background] = sceneColours(scene, row, column);
+      const auto [foreground, background] = wholeRunColours(scene, row, column);
       const TerminalCell cell = terminal.cell(row, column);
       const bool foregroundRight = cell.foreground == shownColor(foreground, false) ||
                                    (foreground == 7 && cell.foreground.isDefault);
@@ -478,8 +478,8 @@ TEST_P(SharedScreen, EveryCellAsTheTableHasIt) {
   EXPECT_EQ(terminal.cursorColumn(), scene.cursorColumn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SharedScreen, ::testing::ValuesIn(screenScenes()),
-                         [](const ::testing::TestParamInfo<ScreenScene>& param) {
+INSTANTIATE_TEST_SUITE_P(Table, SharedScreen, ::testing::ValuesIn(wholeRunScreens()),
+                         [](const ::testing::TestParamInfo<WholeRunScreen>& param) {
                            return std::string(param.param.name);
                          });
 

@@ -1,6 +1,8 @@
-// The screens a whole run leaves, cell for cell: one table for every
-// platform's screen tests, so that the terminal a Linux run drives and
-// the display buffer a DOS run writes are held to the same cells.
+// The screens a whole run of the program leaves, cell for cell: one table
+// for the whole-program tests of every platform, so that the terminal a
+// Linux run drives and the display buffer a DOS run writes are held to the
+// same cells. (tests/screen/expected_screens.h is the screen layer's own
+// table, of what its operations leave on each form.)
 #pragma once
 
 #include <array>
@@ -20,7 +22,7 @@ struct ColourSpan {
   int background;
 };
 
-struct ScreenScene {
+struct WholeRunScreen {
   const char* name;
   // The files of the run's directory (names relative to it, '/' between
   // directories) and the program's arguments.
@@ -41,15 +43,15 @@ struct ScreenScene {
   int cursorColumn;
 };
 
-const std::vector<ScreenScene>& screenScenes();
+const std::vector<WholeRunScreen>& wholeRunScreens();
 
 // Failure messages name the scene, not its bytes.
-inline std::ostream& operator<<(std::ostream& out, const ScreenScene& scene) {
+inline std::ostream& operator<<(std::ostream& out, const WholeRunScreen& scene) {
   return out << scene.name;
 }
 
 // The colours a scene gives a cell.
-std::pair<int, int> sceneColours(const ScreenScene& scene, int row, int column);
+std::pair<int, int> wholeRunColours(const WholeRunScreen& scene, int row, int column);
 
 // A list of that many entry lines, "FILE0001.ZIP      100 01-02-94
 // Description number 1" and on.

@@ -1,4 +1,4 @@
-#include "support/expected_screens.h"
+#include "support/whole_run_screens.h"
 
 #include <cstdio>
 
@@ -53,13 +53,13 @@ std::string listStoppedAfter(int lines) {
 const std::string illegalCall =
     "Illegal function call in line No line number in module KOLVEX   at address 1000:0118";
 
-std::vector<ScreenScene> makeScenes() {
-  std::vector<ScreenScene> scenes;
+std::vector<WholeRunScreen> makeScenes() {
+  std::vector<WholeRunScreen> scenes;
   scenes.push_back({"ClosingMessageAfterALongList",
                     {{"FILES.BBS", numberedList(30)}},
                     {"FILES.BBS", "32"},
                     0,
-                    ScreenScene::Ending::AfterThePause,
+                    WholeRunScreen::Ending::AfterThePause,
                     closingScreen("FILES.BBS", "FILES.$$$"),
                     bars,
                     24,
@@ -68,7 +68,7 @@ std::vector<ScreenScene> makeScenes() {
                     {{"FILES.BBS", ""}},
                     {"files.bbs", "32"},
                     0,
-                    ScreenScene::Ending::AfterThePause,
+                    WholeRunScreen::Ending::AfterThePause,
                     closingScreen("FILES.BBS", "FILES.$$$"),
                     bars,
                     24,
@@ -78,7 +78,7 @@ std::vector<ScreenScene> makeScenes() {
        {{"FILES.BBS", listStoppedAfter(3)}},
        {"FILES.BBS", "32"},
        0,
-       ScreenScene::Ending::AtTheKeyPrompt,
+       WholeRunScreen::Ending::AtTheKeyPrompt,
        {title, "       The File I'm working on: FILES.BBS", "The Column The Desc. Starts on: 32",
         " The New Filename I'm Creating: FILES.$$$", "", "FILE0001.ZIP  Description number 1",
         "FILE0002.ZIP  Description number 2", "FILE0003.ZIP  Description number 3", "",
@@ -91,7 +91,7 @@ std::vector<ScreenScene> makeScenes() {
        {},
        {"NOFILE.BBS", "32"},
        0,
-       ScreenScene::Ending::AtTheKeyPrompt,
+       WholeRunScreen::Ending::AtTheKeyPrompt,
        {title, "       The File I'm working on: NOFILE.BBS", "The Column The Desc. Starts on: 32",
         " The New Filename I'm Creating: NOFILE.$$$", "", "",
         "File not found in line No line number in module KOLVEX   at address 1000:00EC", "",
@@ -106,7 +106,7 @@ std::vector<ScreenScene> makeScenes() {
                     {},
                     {},
                     24,
-                    ScreenScene::Ending::AtOnce,
+                    WholeRunScreen::Ending::AtOnce,
                     {"row 22",
                      "row 23",
                      "row 24",
@@ -151,12 +151,12 @@ std::string numberedList(int lines) {
   return list;
 }
 
-const std::vector<ScreenScene>& screenScenes() {
-  static const std::vector<ScreenScene> scenes = makeScenes();
+const std::vector<WholeRunScreen>& wholeRunScreens() {
+  static const std::vector<WholeRunScreen> scenes = makeScenes();
   return scenes;
 }
 
-std::pair<int, int> sceneColours(const ScreenScene& scene, int row, int column) {
+std::pair<int, int> wholeRunColours(const WholeRunScreen& scene, int row, int column) {
   for (const ColourSpan& span : scene.colours) {
     if (span.row == row && column >= span.firstColumn && column <= span.lastColumn) {
       return {span.foreground, span.background};
