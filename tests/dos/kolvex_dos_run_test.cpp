@@ -100,6 +100,21 @@ TEST_F(KolvexDos, PausesOnlyOnTheScreen) {
   EXPECT_EQ(filesLeft(result).at("FILES.$$$"), workedExampleTrimmed);
 }
 
+// Through a pipe the output is the plain form, as into a file, with no pause.
+TEST_F(KolvexDos, PipedOutputIsThePlainForm) {
+  DosSession run = session({{"FILES.BBS", workedExample}});
+  run.recordTicks().runCapturing("KOLVEX FILES.BBS 32 | MORE").recordTicks();
+  const DosSessionResult result = runDosSession(run);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  const std::string& shown = result.outputs.at(1);
+  const std::size_t status = shown.find(" The New Filename I'm Creating: FILES.$$$\r\n");
+  ASSERT_NE(status, std::string::npos) << shown;
+  EXPECT_NE(shown.find(workedExampleTrimmed, status), std::string::npos) << shown;
+  ASSERT_EQ(result.ticks.size(), 2u);
+  EXPECT_LT(result.ticks[1] - result.ticks[0], 18);
+  EXPECT_EQ(filesLeft(result).at("FILES.$$$"), workedExampleTrimmed);
+}
+
 TEST_F(KolvexDos, FindsNamesWhateverTheirCase) {
   DosSession run = session({{"AREA/ACCOUNTING/FILES.BBS", workedExample}});
   run.run("KOLVEX area\\accounting\\files.bbs 32 > NUL");
