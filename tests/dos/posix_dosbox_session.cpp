@@ -3,7 +3,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -219,9 +221,11 @@ struct DosBox::State {
   std::string cues;  // what KEYCUE said and no wait has taken yet
 
   ~State() {
-    for (const pid_t pid : {dosbox, xvfb}) {
+    // Xvfb is asked to end, so that it takes its socket and lock file away.
+    const std::pair<pid_t, int> ends[] = {{dosbox, SIGKILL}, {xvfb, SIGTERM}};
+    for (const auto& [pid, signal] : ends) {
       if (pid > 0) {
-        ::kill(-pid, SIGKILL);
+        ::kill(-pid, signal);
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
       }
@@ -241,12 +245,19 @@ struct DosBox::State {
     xvfb = ::fork();
     if (xvfb == 0) {
       ::setpgid(0, 0);
-      ::dup2(number[1], 3);
-      const int quiet = ::open("/dev/null", O_WRONLY);
-      ::dup2(quiet, 1);
-      ::dup2(quiet, 2);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      // fd 3 is the pipe's write end, without close-on-exec whatever number
+      // it had.
+      const int written = ::fcntl(number[1], F_DUPFD, 4);
+      ::dup2(written, 3);
+      const int log = ::open((directory / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(log, 1);
+      ::dup2(log, 2);
+      // Without -noreset the server resets whenever its last client leaves,
+      // and SDL's second connection, right after its first, finds it
+      // resetting: DOSBox then ends with "Couldn't open X11 display".
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "800x600x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(number[1]);
@@ -331,6 +342,7 @@ struct DosBox::State {
     dosbox = ::fork();
     if (dosbox == 0) {
       ::setpgid(0, 0);
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
       const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int in = ::open("/dev/null", O_RDONLY);
       ::dup2(in, 0);
@@ -392,6 +404,21 @@ DosBox::DosBox(const DosSession& session) : state_(std::make_unique<State>()) {
   }
   writeFileBytes(state.directory / "dosbox.conf", state.configuration(serialPort));
   state.startDosBox();
+  if (session.withKeyboard) {
+    // DOSBox connects its null modem as it starts; KEYCUE asks until it
+    // hears that the test holds the other end, and only then installs.
+    if (!readableBefore(state.listener, state.deadline)) {
+      throw std::runtime_error("DOSBox's null modem did not connect (display " + state.display +
+                               ")");
+    }
+    state.serial = ::accept4(state.listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (state.serial < 0) throw std::runtime_error("no line to KEYCUE");
+    if (!waitForCue("?", std::chrono::duration_cast<std::chrono::milliseconds>(session.timeout))) {
+      throw std::runtime_error("KEYCUE did not ask for the line");
+    }
+    const char answer = '!';
+    if (::write(state.serial, &answer, 1) != 1) throw std::runtime_error("no line to KEYCUE");
+  }
 }
 
 DosBox::~DosBox() = default;
@@ -421,7 +448,7 @@ bool DosBox::waitForFile(std::string_view name, std::chrono::milliseconds timeou
 
 bool DosBox::waitForCue(std::string_view cue, std::chrono::milliseconds timeout) {
   State& state = *state_;
-  if (state.listener < 0) throw std::logic_error("a session without keyboard has no cues");
+  if (state.serial < 0) throw std::logic_error("a session without keyboard has no cues");
   const auto deadline = std::min(state.deadline, Clock::now() + timeout);
   for (;;) {
     const std::size_t at = state.cues.find(cue);
@@ -429,12 +456,7 @@ bool DosBox::waitForCue(std::string_view cue, std::chrono::milliseconds timeout)
       state.cues.erase(0, at + cue.size());
       return true;
     }
-    const int source = state.serial >= 0 ? state.serial : state.listener;
-    if (!readableBefore(source, deadline)) return false;
-    if (state.serial < 0) {
-      state.serial = ::accept4(state.listener, nullptr, nullptr, SOCK_CLOEXEC);
-      continue;
-    }
+    if (!readableBefore(state.serial, deadline)) return false;
     char buffer[256];
     const ssize_t got = ::read(state.serial, buffer, sizeof buffer);
     if (got <= 0) return false;

@@ -1,7 +1,9 @@
 # KEYCUE: stays resident and tells the test over COM1 (a DOSBox null modem
 # whose other end the test holds) when the program under test is ready for
 # a key, since nothing outside the emulator can see that:
-#   "R"          KEYCUE is installed and the line works;
+#   "?"          KEYCUE waits for the test to answer with a byte, which
+#                says the test holds the line; sent on every tick till then;
+#   "R"          KEYCUE is installed;
 #   "V" n 1      interrupt vector n (09h, 15h, 1Bh, 1Ch, 23h or 24h) has
 #                been taken since KEYCUE started, "V" n 0 it was given back;
 #                looked at on every timer tick, so a pause armed on the
@@ -174,6 +176,26 @@ install:
   mov $0x3fc, %dx
   mov $0x03, %al
   out %al, %dx
+  # A cue sent before the test holds the line's other end would be lost:
+  # "?" goes out on every tick until the test answers with a byte.
+  push $0x40
+  pop %es
+1:
+  mov $0x3f8, %dx
+  mov $'?', %al
+  out %al, %dx
+  mov %es:0x6c, %bx
+2:
+  mov $0x3fd, %dx
+  in %dx, %al
+  test $0x01, %al
+  jnz 3f
+  cmp %es:0x6c, %bx
+  je 2b
+  jmp 1b
+3:
+  mov $0x3f8, %dx
+  in %dx, %al
 
   push %ds
   pop %es
