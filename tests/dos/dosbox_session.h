@@ -56,6 +56,9 @@ struct DosSession {
   // typed; the session then starts KEYCUE, which says over a serial line
   // when the program waits for a key (see DosBox::waitForCue).
   bool withKeyboard = false;
+  // Texts KEYCUE watches the display buffer for: "S1" once the first is
+  // in view, "S2" the second, at most four (see waitForCue).
+  std::vector<std::string> watchedTexts;
   // The emulated CPU's speed, as DOSBox's cycles setting takes it.
   std::string cycles = "max";
   // The whole session ends here, DOSBox killed, whatever it was doing.
@@ -107,8 +110,11 @@ class DosBox {
   bool waitForFile(std::string_view name, std::chrono::milliseconds timeout);
 
   // Waits until KEYCUE has said these bytes since the last cue waited for
-  // (withKeyboard only): "V\x1c\x01" once the timer-tick vector is taken,
-  // that is, once a pause has begun; "K" once a key is asked for.
+  // (withKeyboard only): "V\x1c\x01" once the timer-tick vector is taken;
+  // "K" once a key is asked of the BIOS with none waiting; "S1" once the
+  // first of the watched texts is in view on the screen, which for the
+  // closing message's last line or the key prompt's text says that the
+  // program has begun its pause or waits at its prompt.
   bool waitForCue(std::string_view cue, std::chrono::milliseconds timeout);
 
   // Types keys into DOSBox's window, named as xdotool names them

@@ -323,7 +323,13 @@ struct DosBox::State {
 
   std::string batchFile() const {
     std::string batch = batchLine("@ECHO OFF") + batchLine("PATH H:\\;Z:\\");
-    if (session.withKeyboard) batch += batchLine("KEYCUE");
+    if (session.withKeyboard) {
+      std::string watched;
+      for (const std::string& text : session.watchedTexts) {
+        watched += (watched.empty() ? " " : "~") + text;
+      }
+      batch += batchLine("KEYCUE" + watched);
+    }
     for (std::size_t index = 0; index < session.commands.size(); ++index) {
       const DosCommand& command = session.commands[index];
       std::string line = command.line;

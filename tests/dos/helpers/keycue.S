@@ -9,7 +9,13 @@
 #                looked at on every timer tick, so a pause armed on the
 #                tick (vector 1Ch) is seen within one tick of its start;
 #   "K"          a key was asked of the BIOS (INT 16h function 00h or 10h)
-#                with none waiting: the program now waits for one.
+#                with none waiting: the program now waits for one;
+#   "S" n        text n (from "1") of those on KEYCUE's command line,
+#                KEYCUE TEXT1~TEXT2~..., has come into view in the display
+#                buffer, looked at on every tick: a program that polls the
+#                BIOS for its keys and the tick count for its time shows no
+#                other sign that it has reached its pause or its key prompt
+#                than what it drew right before.
 # It only ever reads the vector table and writes to the serial port, so
 # it changes nothing the program under test could see but two vectors.
   .code16
@@ -29,6 +35,19 @@ first_vectors:
   .skip 4 * watched_count
 taken:
   .skip watched_count
+  .set most_texts, 4
+texts:
+  .word 0
+text_offsets:
+  .skip 2 * most_texts
+text_lengths:
+  .skip 2 * most_texts
+text_shown:
+  .skip most_texts
+cells:
+  .word 0
+watch_text:
+  .skip 80
 queue:
   .skip 64
 queue_head:
@@ -118,6 +137,7 @@ timer:
   inc %si
   cmp $watched_count, %si
   jb 1b
+  call watch
   call flush
   pop %ds
   pop %di
@@ -126,6 +146,90 @@ timer:
   pop %bx
   pop %ax
   iret
+
+# Looks for each watched text in page 0 of the colour display buffer, and
+# queues "S" and its number for each that has come into view since the
+# last tick. Uses AX, BX, CX, SI, DI and DS.
+watch:
+  cmpw $0, %cs:texts
+  je 3f
+  push %dx
+  push %es
+  push %bp
+  # Rows (25 where the BIOS keeps no count) times columns.
+  mov $0x40, %bx
+  mov %bx, %ds
+  xor %bx, %bx
+  mov 0x84, %bl
+  test %bl, %bl
+  jnz 1f
+  mov $24, %bl
+1:
+  inc %bx
+  mov 0x4a, %ax
+  mul %bx
+  mov %ax, %cs:cells
+  mov $0xb800, %bx
+  mov %bx, %es
+  xor %bx, %bx
+2:
+  push %bx
+  shl $1, %bx
+  mov %cs:text_offsets(%bx), %bp
+  mov %cs:text_lengths(%bx), %dx
+  call find_text
+  pop %bx
+  cmp %cs:text_shown(%bx), %al
+  je 4f
+  mov %al, %cs:text_shown(%bx)
+  test %al, %al
+  jz 4f
+  mov $'S', %al
+  call enqueue
+  mov %bl, %al
+  add $'1', %al
+  call enqueue
+4:
+  inc %bx
+  cmp %cs:texts, %bx
+  jb 2b
+  pop %bp
+  pop %es
+  pop %dx
+3:
+  ret
+
+# AL = 1 when the DX bytes at CS:BP stand in consecutive cells of ES,
+# among the first `cells`; 0 otherwise. Uses CX, SI and DI.
+find_text:
+  push %bx
+  mov %cs:cells, %ax
+  sub %dx, %ax
+  jb 4f
+  mov %ax, %cx
+  inc %cx
+  xor %di, %di
+1:
+  mov %di, %bx
+  xor %si, %si
+2:
+  mov %es:(%bx), %al
+  cmp %cs:(%bp,%si), %al
+  jne 3f
+  add $2, %bx
+  inc %si
+  cmp %dx, %si
+  jb 2b
+  mov $1, %al
+  pop %bx
+  ret
+3:
+  add $2, %di
+  loop 1b
+4:
+  xor %al, %al
+  pop %bx
+  ret
 
 keyboard_bios:
   cmp $0x00, %ah
@@ -156,6 +260,48 @@ resident_end:
 
 install:
   cld
+  # The texts to watch for: the command tail without its leading blanks,
+  # "~" between them.
+  mov $0x81, %si
+  mov $watch_text, %di
+  push %ds
+  pop %es
+1:
+  lodsb
+  cmp $' ', %al
+  je 1b
+  dec %si
+  xor %bx, %bx
+2:
+  cmpb $'\r', (%si)
+  je 5f
+  cmp $2 * most_texts, %bx
+  je 5f
+  mov %di, text_offsets(%bx)
+  xor %cx, %cx
+3:
+  lodsb
+  cmp $'\r', %al
+  je 4f
+  cmp $'~', %al
+  je 4f
+  cmp $watch_text + 80, %di
+  je 4f
+  stosb
+  inc %cx
+  jmp 3b
+4:
+  mov %cx, text_lengths(%bx)
+  add $2, %bx
+  dec %si
+  cmpb $'~', (%si)
+  jne 2b
+  inc %si
+  jmp 2b
+5:
+  shr $1, %bx
+  mov %bx, texts
+
   # COM1 at 115200 baud, 8 data bits, no parity, DTR and RTS up, no
   # interrupts of its own.
   mov $0x3fb, %dx
