@@ -1,11 +1,13 @@
 // KOLVEX.EXE in DOSBox against a copy of the same 1 MB list, in one
 // session, timed inside the emulator by the BIOS tick count (about 55 ms a
-// tick): kolvex_dos_trim_bench [KOLVEX.EXE]. DOSBox's own COPY runs
+// tick): kolvex_dos_trim_bench [KOLVEX.EXE [CYCLES]]. The emulated CPU runs
+// a fixed number of cycles a millisecond ("fixed 10000", a slow PC, unless given), so
+// that a tick stands for the same work in every run; under cycles=max
+// DOSBox starts slow and speeds up as it goes. DOSBox's own COPY runs
 // outside the emulated time (a 20 MB COPY takes no tick at all), so the
 // reference is BUFCOPY, emulated code making the same 512-byte DOS reads
-// and writes; COPY is shown beside it. Each is run three times in turn,
-// since DOSBox's cycles=max speeds the emulated CPU up over a session's
-// first seconds; the best of each is compared.
+// and writes; COPY is shown beside it. Each is run three times in turn
+// and the best of each is compared.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
   while (list.size() < std::size_t{1024} * 1024) list += sample.nextEntry();
   session.files["FILES.BBS"] = list;
   session.timeout = std::chrono::seconds(600);
+  session.cycles = argc > 2 ? argv[2] : "fixed 10000";
 
   constexpr int rounds = 3;
   session.recordTicks();
@@ -59,7 +62,7 @@ int main(int argc, char** argv) {
   }
   const long statusScreen = result.ticks[expectedTicks - 1] - result.ticks[expectedTicks - 2];
   const double tick = 65536.0 / 1193182.0;
-  std::printf("list: %zu bytes\n", list.size());
+  std::printf("list: %zu bytes, cycles=%s\n", list.size(), session.cycles.c_str());
   std::printf("COPY:             %4ld ticks (%.2f s)\n", copy, copy * tick);
   std::printf("BUFCOPY:          %4ld ticks (%.2f s)\n", bufferCopy, bufferCopy * tick);
   std::printf("KOLVEX > NUL:     %4ld ticks (%.2f s)\n", trim, trim * tick);
