@@ -1,13 +1,13 @@
 // KOLVEX.EXE in DOSBox against a copy of the same 1 MB list, in one
 // session, timed inside the emulator by the BIOS tick count (about 55 ms a
-// tick): kolvex_dos_trim_bench [KOLVEX.EXE [CYCLES]]. The emulated CPU runs
-// a fixed number of cycles a millisecond ("fixed 10000", a slow PC, unless given), so
-// that a tick stands for the same work in every run; under cycles=max
-// DOSBox starts slow and speeds up as it goes. DOSBox's own COPY runs
-// outside the emulated time (a 20 MB COPY takes no tick at all), so the
-// reference is BUFCOPY, emulated code making the same 512-byte DOS reads
-// and writes; COPY is shown beside it. Each is run three times in turn
-// and the best of each is compared.
+// tick): kolvex_dos_trim_bench [KOLVEX.EXE [CYCLES]]. The emulated CPU
+// runs a fixed number of cycles a millisecond ("fixed 10000", a slow PC,
+// unless given), so that a tick stands for the same work in every run;
+// under cycles=max DOSBox starts slow and speeds up as it goes. DOSBox's
+// own COPY runs outside the emulated time (a 20 MB COPY takes no tick at
+// all), so the reference is BUFCOPY, emulated code making the same 512-byte
+// DOS reads and writes; COPY is shown beside it. Each is run three times in
+// turn and the best of each is compared.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
