@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds and runs every test: the suite, the Debian package on a scratch
-# root, the Windows build under Wine, the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the arm64 and armhf builds
-# under qemu with their packages, and every fuzz target for a bounded time.
+# root, the Windows build under Wine, the DOS build in DOSBox, the whole
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# arm64 and armhf builds under qemu with their packages, and every fuzz
+# target for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
 KOLVEX_WITH_FUZZ=1 KOLVEX_WITH_ARM=1 KOLVEX_WITH_WINDOWS=1 KOLVEX_WITH_DOS=1 KOLVEX_WITH_LINTIAN=1 \
@@ -21,7 +22,8 @@ sh tools/check-layers.sh
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release
-ctest --test-dir build/release --output-on-failure -j"$tests_at_once"
+# The DOS tests check KOLVEX.EXE, the DOS stage's program; they run there.
+ctest --test-dir build/release --output-on-failure -j"$tests_at_once" -LE dos
 sh tools/package-check.sh build/release
 
 # --- Windows stage: kolvex.exe cross-built with mingw-w64, tested under Wine.
@@ -32,9 +34,17 @@ else
 fi
 # --- end of the Windows stage.
 
+# --- DOS stage: KOLVEX.EXE cross-built, tested in DOSBox.
+if command -v dosbox >/dev/null && command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  sh tools/dos-check.sh
+else
+  echo "no dosbox, Xvfb or xdotool (see tools/install-deps.sh): DOS build left out" >&2
+fi
+# --- end of the DOS stage.
+
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOLVEX_SANITIZE=ON -DKOLVEX_BENCH=OFF
 cmake --build build/sanitize
-ctest --test-dir build/sanitize --output-on-failure -j"$tests_at_once"
+ctest --test-dir build/sanitize --output-on-failure -j"$tests_at_once" -LE dos
 
 # The ARM builds for the Raspberry Pi, each with its suite under qemu user
 # emulation and its package. Two tests cannot see under emulation what they

@@ -14,6 +14,7 @@
 #include "kolvex_process.h"
 #include "support/process_probes.h"
 #include "support/pty_terminal.h"
+#include "support/whole_run_screens.h"
 
 namespace kolvex::testing {
 namespace {
@@ -420,6 +421,67 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) {
       return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
     });
+
+// The screens every platform's run must leave, cell for cell (the DOS
+// build's tests hold the display buffer to the same table).
+class SharedScreen : public RunScreen, public ::testing::WithParamInterface<WholeRunScreen> {};
+
+TEST_P(SharedScreen, EveryCellAsTheTableHasIt) {
+  const WholeRunScreen& scene = GetParam();
+  for (const auto& [name, bytes] : scene.files) {
+    fs::create_directories((directory_ / name).parent_path());
+    writeFileBytes(directory_ / name, bytes);
+  }
+  PtyTerminal terminal(25, 80, terminalOptions());
+  std::string before = "\x1b[2J\x1b[H";
+  for (int row = 1; row <= scene.numberedRowsBefore; ++row) {
+    before += "row " + std::to_string(row) + "\r\n";
+  }
+  terminal.feed(before);
+  start(terminal, scene.arguments);
+  switch (scene.ending) {
+    case WholeRunScreen::Ending::AtOnce: {
+      const auto exit = terminal.waitForExit();
+      ASSERT_TRUE(exit.has_value());
+      EXPECT_EQ(exit->code, 0);
+      break;
+    }
+    case WholeRunScreen::Ending::AfterThePause:
+      endThePause(terminal);
+      break;
+    case WholeRunScreen::Ending::AtTheKeyPrompt:
+      ASSERT_TRUE(terminal.waitForText(scene.cursorRow - 1, "Hit any key to return to system"))
+          << terminal.screenText();
+      expectFailureEndsAfterAKey(terminal);
+      break;
+  }
+  for (int row = 1; row <= 25; ++row) {
+    const std::string& text = scene.rows[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(terminal.cellText(row), text + std::string(80 - text.size(), ' '))
+        << "row " << row << "\n"
+        << terminal.screenText();
+    // A cell the run left in the terminal's own colours shows light grey
+    // on black, as on a PC.
+    std::string wrongColumns;
+    for (int column = 1; column <= 80; ++column) {
+      const auto [foreground, background] = wholeRunColours(scene, row, column);
+      const TerminalCell cell = terminal.cell(row, column);
+      const bool foregroundRight = cell.foreground == shownColor(foreground, false) ||
+                                   (foreground == 7 && cell.foreground.isDefault);
+      const bool backgroundRight = cell.background == shownColor(background, false) ||
+                                   (background == 0 && cell.background.isDefault);
+      if (!foregroundRight || !backgroundRight) wrongColumns += " " + std::to_string(column);
+    }
+    EXPECT_EQ(wrongColumns, "") << "colours of row " << row;
+  }
+  EXPECT_EQ(terminal.cursorRow(), scene.cursorRow);
+  EXPECT_EQ(terminal.cursorColumn(), scene.cursorColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SharedScreen, ::testing::ValuesIn(wholeRunScreens()),
+                         [](const ::testing::TestParamInfo<WholeRunScreen>& param) {
+                           return std::string(param.param.name);
+                         });
 
 struct PauseKey {
   const char* name;

@@ -1,0 +1,78 @@
+// KOLVEX.EXE in DOSBox against a copy of the same 1 MB list, in one
+// session, timed inside the emulator by the BIOS tick count (about 55 ms a
+// tick): kolvex_dos_trim_bench [KOLVEX.EXE [CYCLES]]. The emulated CPU
+// runs a fixed number of cycles a millisecond ("fixed 10000", a slow PC,
+// unless given), so that a tick stands for the same work in every run;
+// under cycles=max DOSBox starts slow and speeds up as it goes. DOSBox's
+// own COPY runs outside the emulated time (a 20 MB COPY takes no tick at
+// all), so the reference is BUFCOPY, emulated code making the same 512-byte
+// DOS reads and writes; COPY is shown beside it. Each is run three times in
+// turn and the best of each is compared.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dosbox_session.h"
+#include "sample_list.h"
+#include "support/file_bytes.h"
+
+int main(int argc, char** argv) {
+  using namespace kolvex::testing::dos;
+  const char* exe = argc > 1 ? argv[1] : std::getenv("KOLVEX_DOS_EXE");
+  if (exe == nullptr) exe = KOLVEX_DOS_EXE;
+  DosSession session;
+  session.files["KOLVEX.EXE"] = kolvex::testing::readFileBytes(exe);
+  if (session.files["KOLVEX.EXE"].empty()) {
+    std::fprintf(stderr, "no KOLVEX.EXE at %s\n", exe);
+    return 1;
+  }
+  kolvex::bench::SampleList sample;
+  std::string list;
+  while (list.size() < std::size_t{1024} * 1024) list += sample.nextEntry();
+  session.files["FILES.BBS"] = list;
+  session.timeout = std::chrono::seconds(600);
+  session.cycles = argc > 2 ? argv[2] : "fixed 10000";
+
+  constexpr int rounds = 3;
+  session.recordTicks();
+  for (int round = 0; round < rounds; ++round) {
+    session.run("COPY FILES.BBS OTHER.BBS > NUL").recordTicks();
+    session.run("BUFCOPY FILES.BBS OTHER.BBS").recordTicks();
+    session.run("KOLVEX FILES.BBS 32 > NUL").recordTicks();
+  }
+  // The time to the status screen, bounded from above by a run that
+  // draws it and stops at once on a missing list; with its input not the
+  // keyboard it shows no key prompt.
+  session.run("KOLVEX NOFILE.BBS 32 < NUL").recordTicks();
+  const DosSessionResult result = runDosSession(session);
+  const std::size_t expectedTicks = 3 * rounds + 2;
+  if (!result.completed || result.ticks.size() != expectedTicks) {
+    std::fprintf(stderr, "the session did not finish:\n%s\n", result.dosboxLog.c_str());
+    return 1;
+  }
+  long copy = 1L << 30;
+  long bufferCopy = 1L << 30;
+  long trim = 1L << 30;
+  for (int round = 0; round < rounds; ++round) {
+    const auto at = 3 * static_cast<std::size_t>(round);
+    copy = std::min(copy, result.ticks[at + 1] - result.ticks[at]);
+    bufferCopy = std::min(bufferCopy, result.ticks[at + 2] - result.ticks[at + 1]);
+    trim = std::min(trim, result.ticks[at + 3] - result.ticks[at + 2]);
+  }
+  const long statusScreen = result.ticks[expectedTicks - 1] - result.ticks[expectedTicks - 2];
+  const double tick = 65536.0 / 1193182.0;
+  std::printf("list: %zu bytes, cycles=%s\n", list.size(), session.cycles.c_str());
+  std::printf("COPY:             %4ld ticks (%.2f s)\n", copy, copy * tick);
+  std::printf("BUFCOPY:          %4ld ticks (%.2f s)\n", bufferCopy, bufferCopy * tick);
+  std::printf("KOLVEX > NUL:     %4ld ticks (%.2f s)\n", trim, trim * tick);
+  // A tick's rounding on each side: a reference under a tick has no ratio.
+  if (bufferCopy > 0) {
+    std::printf("ratio:            %.2f (KOLVEX / BUFCOPY)\n",
+                static_cast<double>(trim) / static_cast<double>(bufferCopy));
+  } else {
+    std::printf("ratio:            none, BUFCOPY took less than a tick\n");
+  }
+  std::printf("to status screen: at most %ld ticks (%.2f s)\n", statusScreen, statusScreen * tick);
+  return 0;
+}

@@ -1,0 +1,142 @@
+// DOS sessions in DOSBox for the whole-program tests of KOLVEX.EXE: each
+// session is a DOSBox of its own, headless, with a scratch directory as
+// drive C:, its own configuration and home, so that any number run side by
+// side and none sees the user's DOSBox settings. A batch file runs the
+// session's commands one after the other and DOSBox exits at its end.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos_screen.h"
+
+namespace kolvex::testing::dos {
+
+// A file name on a DOS drive, relative to its root, with '/' between
+// directories ("AREA1/FILES.BBS"), mapped to the file's bytes.
+using DriveFiles = std::map<std::string, std::string>;
+
+struct DosCommand {
+  // One line of the batch file, as a sysop would type it.
+  std::string line;
+  // Standard output into a file of the harness's own drive, read back as
+  // DosSessionResult::output.
+  bool captureOutput = false;
+};
+
+// A further drive: a scratch directory of its own, mounted with DOSBox's
+// mount options ("-t cdrom" for a drive that refuses every write), or a
+// floppy disk image, which DOSBox's own FAT code reads and writes, so
+// that it fills up where a directory's free space is only a number shown.
+struct ExtraDrive {
+  char letter;
+  std::string mountOptions;
+  DriveFiles files;
+  std::string floppyImage;  // the image's bytes; files and options unused
+};
+
+// A 360 KB FAT12 floppy image holding one file in its root directory,
+// with that many free clusters of 1,024 bytes and the rest marked bad.
+// DOSBox refuses a write once the free clusters are used up, but not the
+// first cluster of a file on a disk with none left: leave a few free and
+// write more than they hold.
+std::string floppyImage(const std::string& name83, const std::string& bytes, int freeClusters);
+
+struct DosSession {
+  DriveFiles files;  // drive C:, the current drive of every command
+  std::vector<DosCommand> commands;
+  std::vector<ExtraDrive> drives;
+  // DOSBox in a window of a display of its own, so that keys can be
+  // typed; the session then starts KEYCUE, which says over a serial line
+  // when the program waits for a key (see DosBox::waitForCue).
+  bool withKeyboard = false;
+  // Texts KEYCUE watches the display buffer for: "S1" once the first is
+  // in view, "S2" the second, at most four (see waitForCue).
+  std::vector<std::string> watchedTexts;
+  // The emulated CPU's speed, as DOSBox's cycles setting takes it.
+  std::string cycles = "max";
+  // The whole session ends here, DOSBox killed, whatever it was doing.
+  std::chrono::seconds timeout{90};
+
+  DosSession& run(std::string line) {
+    commands.push_back({std::move(line), false});
+    return *this;
+  }
+  DosSession& runCapturing(std::string line) {
+    commands.push_back({std::move(line), true});
+    return *this;
+  }
+  // Writes the text screen as it stands to the harness's file name.dat.
+  DosSession& dumpScreen(const std::string& name);
+  // Appends the BIOS tick count to the harness's TICKS.TXT.
+  DosSession& recordTicks();
+};
+
+struct DosSessionResult {
+  // DOSBox ran the whole batch file and ended on its own.
+  bool completed = false;
+  // The errorlevel after each command, -1 when the batch file never got
+  // past it.
+  std::vector<int> errorlevels;
+  // The standard output of each command, empty when not captured.
+  std::vector<std::string> outputs;
+  // Every file on C: afterwards, byte for byte.
+  DriveFiles files;
+  std::map<char, DriveFiles> driveFiles;
+  // The screens dumped, by name.
+  std::map<std::string, DosScreen> screens;
+  // The tick counts recorded, in order.
+  std::vector<long> ticks;
+  // What DOSBox itself printed: its log, for the failure messages.
+  std::string dosboxLog;
+};
+
+// A running session. The batch file starts as soon as it is made.
+class DosBox {
+ public:
+  explicit DosBox(const DosSession& session);
+  ~DosBox();
+  DosBox(const DosBox&) = delete;
+  DosBox& operator=(const DosBox&) = delete;
+
+  // Waits until the file appears on C: (a program under test has created
+  // it), DOSBox ends or the time is up.
+  bool waitForFile(std::string_view name, std::chrono::milliseconds timeout);
+
+  // Waits until KEYCUE has said these bytes since the last cue waited for
+  // (withKeyboard only): "V\x1c\x01" once the timer-tick vector is taken;
+  // "K" once a key is asked of the BIOS with none waiting; "S1" once the
+  // first of the watched texts is in view on the screen, which for the
+  // closing message's last line or the key prompt's text says that the
+  // program has begun its pause or waits at its prompt.
+  bool waitForCue(std::string_view cue, std::chrono::milliseconds timeout);
+
+  // Types keys into DOSBox's window, named as xdotool names them
+  // ("x", "Escape", "ctrl+Pause"), one press and release each.
+  void typeKeys(const std::vector<std::string>& keys);
+
+  // Waits for DOSBox to end, killing it at the session's time limit, and
+  // collects what the session left.
+  DosSessionResult finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Runs a session to its end.
+DosSessionResult runDosSession(const DosSession& session);
+
+// Where the helper programs (SCRDUMP.COM, KEYCUE.COM, ...) were built.
+std::filesystem::path helperDirectory();
+
+// "FILES.$$$" on C:, or nullopt when the session left no such file.
+std::optional<std::string> fileOf(const DosSessionResult& result, const std::string& name);
+
+}  // namespace kolvex::testing::dos

@@ -1,0 +1,24 @@
+#!/bin/sh
+# The DOS build: KOLVEX.EXE cross-built into build/dos, then the DOS tests
+# of the host build (ctest -L dos in build/release, which must be built
+# first) run it in DOSBox, headless, several sessions at once. The tests
+# find KOLVEX.EXE through KOLVEX_DOS_EXE, set here to this build's.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build="$root/build/dos"
+host="$root/build/release"
+jobs=$(nproc)
+# Each session spends most of its time in DOSBox's real-time pauses, not
+# on a core, so a small machine runs more of them than it has cores.
+sessions_at_once=$((jobs < 4 ? 4 : jobs))
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/dos.cmake" \
+  -DCMAKE_BUILD_TYPE=MinSizeRel -DKOLVEX_TESTS=OFF -DKOLVEX_BENCH=OFF >/dev/null
+cmake --build "$build" --target kolvex
+
+cmake --build "$host" --target kolvex_dos_tests
+export KOLVEX_DOS_EXE="$build/driver/KOLVEX.EXE"
+ctest --test-dir "$host" -L dos --output-on-failure -j"$sessions_at_once"
+size=$(wc -c <"$KOLVEX_DOS_EXE")
+echo "dos: KOLVEX.EXE ($size bytes) built and tested in DOSBox"
