@@ -1,8 +1,9 @@
 #!/bin/sh
 # The DOS build: KOLVEX.EXE cross-built into build/dos, then the DOS tests
 # of the host build (ctest -L dos in build/release, which must be built
-# first) run it in DOSBox, headless, several sessions at once. The tests
-# find KOLVEX.EXE through KOLVEX_DOS_EXE, set here to this build's.
+# first) run it in DOSBox, headless, several sessions at once, and the DOS
+# ZIP is made and checked. The tests find KOLVEX.EXE through
+# KOLVEX_DOS_EXE, set here to this build's.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -20,5 +21,7 @@ cmake --build "$build" --target kolvex
 cmake --build "$host" --target kolvex_dos_tests
 export KOLVEX_DOS_EXE="$build/driver/KOLVEX.EXE"
 ctest --test-dir "$host" -L dos --output-on-failure -j"$sessions_at_once"
+# The DOS ZIP, and its batch file run as unpacked with this KOLVEX.EXE.
+sh tools/dos-package-check.sh build/dos
 size=$(wc -c <"$KOLVEX_DOS_EXE")
 echo "dos: KOLVEX.EXE ($size bytes) built and tested in DOSBox"
