@@ -11,8 +11,14 @@ extern "C" {
 void* memcpy(void* to, const void* from, std::size_t size) {
   auto destination = reinterpret_cast<std::uintptr_t>(to);
   auto source = reinterpret_cast<std::uintptr_t>(from);
-  std::size_t count = size;
-  asm volatile("rep movsb" : "+D"(destination), "+S"(source), "+c"(count) : : "memory");
+  // Four bytes a step, then the rest: every line passes through here
+  // several times.
+  std::size_t words = size / 4;
+  std::size_t bytes = size % 4;
+  asm volatile("rep movsl\n\tmovl %3, %%ecx\n\trep movsb"
+               : "+D"(destination), "+S"(source), "+c"(words)
+               : "r"(bytes)
+               : "memory");
   return to;
 }
 

@@ -8,9 +8,12 @@
 namespace kolvex {
 namespace {
 
-using Word = std::uint64_t;
-constexpr Word lowBits = 0x0101010101010101u;
-constexpr Word highBits = 0x8080808080808080u;
+// The processor's own word: eight bytes where registers are 64 bits wide,
+// four on a 32-bit ARM or a 386, which would otherwise work every 64-bit
+// step in two halves.
+using Word = std::uintptr_t;
+constexpr Word lowBits = ~Word{0} / 0xFF;
+constexpr Word highBits = lowBits * 0x80;
 
 // Nonzero when some byte of the word is zero. It may also mark a byte just
 // above a zero one, so it only says whether to look closer, not where.
@@ -24,7 +27,7 @@ constexpr Word eachByte(char byte) {
 
 }  // namespace
 
-// Eight bytes at a time in plain integer arithmetic, for any processor and
+// A word of bytes at a time in plain integer arithmetic, for any processor and
 // either byte order. The word is copied out rather than loaded through a cast,
 // since the buffer position need not be aligned.
 const char* findRuleByte(const char* from, const char* to, bool ctrlZIsData) {
