@@ -12,6 +12,7 @@
 #include "dosbox_session.h"
 #include "support/file_bytes.h"
 #include "support/whole_run_screens.h"
+#include "support/worked_example.h"
 
 namespace kolvex::testing::dos {
 namespace {
@@ -19,19 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string workedExample =
-    "NEWS0194.TXT    12345 01-15-94 January newsletter of the club\r\n"
-    "                               with the meeting dates for spring\r\n"
-    "A.ZIP             980 02-02-94 Small archive\r\n"
-    "README\r\n"
-    "\r\n";
-
-const std::string workedExampleTrimmed =
-    "NEWS0194.TXT  January newsletter of the club\r\n"
-    "                               with the meeting dates for spring\r\n"
-    "A.ZIP         Small archive\r\n"
-    "README  \r\n"
-    "  \r\n";
+using testing::workedExample;
+using testing::workedExampleTrimmed;
 
 fs::path kolvexExe() {
   const char* path = std::getenv("KOLVEX_DOS_EXE");

@@ -6,25 +6,15 @@
 #include <string>
 
 #include "kolvex_process.h"
+#include "support/worked_example.h"
 
 namespace kolvex::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string workedExample =
-    "NEWS0194.TXT    12345 01-15-94 January newsletter of the club\r\n"
-    "                               with the meeting dates for spring\r\n"
-    "A.ZIP             980 02-02-94 Small archive\r\n"
-    "README\r\n"
-    "\r\n";
-
-const std::string workedExampleTrimmed =
-    "NEWS0194.TXT  January newsletter of the club\r\n"
-    "                               with the meeting dates for spring\r\n"
-    "A.ZIP         Small archive\r\n"
-    "README  \r\n"
-    "  \r\n";
+using testing::workedExample;
+using testing::workedExampleTrimmed;
 
 class TrimmingRun : public ::testing::Test {
  protected:

@@ -20,28 +20,14 @@
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 #include "files/line_files.h"
+#include "support/dos_probe_output.h"
 
 namespace {
 
 using namespace kolvex;
 
-void print(std::string_view text) {
-  dos::Registers registers;
-  registers.ax = 0x4000;
-  registers.bx = 1;
-  registers.cx = static_cast<std::uint16_t>(text.size());
-  registers.dx = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(text.data()));
-  dos::callDos(registers);
-}
-
-std::string decimal(unsigned value) {
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
-    value /= 10;
-  } while (value != 0);
-  return digits;
-}
+using testing::decimal;
+using testing::print;
 
 [[noreturn]] void endWith(std::uint8_t status) {
   giveCriticalErrorsBack();

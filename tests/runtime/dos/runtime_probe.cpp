@@ -22,6 +22,7 @@
 #include "errors/run_error.h"
 #include "runtime/platform_start.h"
 #include "runtime/run_signals.h"
+#include "support/dos_probe_output.h"
 
 // The screen layer is not part of the probe; the key watcher's call to end
 // a pause finds this one.
@@ -33,23 +34,8 @@ namespace {
 
 using namespace kolvex;
 
-void print(std::string_view text) {
-  dos::Registers registers;
-  registers.ax = 0x4000;
-  registers.bx = 1;
-  registers.cx = static_cast<std::uint16_t>(text.size());
-  registers.dx = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(text.data()));
-  dos::callDos(registers);
-}
-
-std::string decimal(unsigned value) {
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
-    value /= 10;
-  } while (value != 0);
-  return digits;
-}
+using testing::decimal;
+using testing::print;
 
 constexpr std::uint8_t watchedVectors[] = {0x00, 0x04, 0x09, 0x1B, 0x23, 0x24};
 constexpr std::size_t watchedCount = sizeof watchedVectors;
