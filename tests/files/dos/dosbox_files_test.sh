@@ -100,15 +100,8 @@ case_ "a write fault" "ANSWER 3 ERROR 25" 'FPROBE C 185 10 32768'
 case_ "Ignore where Fail is not allowed" "ANSWER 0 ERROR 71" 'FPROBE C 32 2 0'
 printf 'COPY A:\\OUT.TXT C:\\STORED.TXT > NUL\nexit\n' >>"$scratch/autoexec"
 
-{
-  printf '[sdl]\noutput=surface\n[cpu]\ncycles=max\n[mixer]\nnosound=true\n[autoexec]\n'
-  cat "$scratch/autoexec"
-} >"$scratch/dosbox.conf"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 \
-  dosbox -conf "$scratch/dosbox.conf" -noconsole >/dev/null 2>&1 || {
-  echo "DOSBox did not finish" >&2
-  exit 1
-}
+. tests/dos/headless_dosbox.sh
+headless_dosbox "$scratch" "$scratch/autoexec" || exit 1
 
 failed=0
 while IFS='|' read -r number name want; do

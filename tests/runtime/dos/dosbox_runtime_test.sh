@@ -62,15 +62,8 @@ case_ "the library out of memory" "TAKEN ERROR 16 7 GIVEN BACK|255" 'RPROBE M'
 case_ "Ctrl+C and the BIOS break" "TAKEN RETURNED GIVEN BACK|130" 'RPROBE C'
 printf 'exit\n' >>"$scratch/autoexec"
 
-{
-  printf '[sdl]\noutput=surface\n[cpu]\ncycles=max\n[mixer]\nnosound=true\n[autoexec]\n'
-  cat "$scratch/autoexec"
-} >"$scratch/dosbox.conf"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 \
-  dosbox -conf "$scratch/dosbox.conf" -noconsole >/dev/null 2>&1 || {
-  echo "DOSBox did not finish" >&2
-  exit 1
-}
+. tests/dos/headless_dosbox.sh
+headless_dosbox "$scratch" "$scratch/autoexec" || exit 1
 
 failed=0
 while IFS='|' read -r number name want; do
