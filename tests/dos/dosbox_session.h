@@ -121,6 +121,11 @@ class DosBox {
   // ("x", "Escape", "ctrl+Pause"), one press and release each.
   void typeKeys(const std::vector<std::string>& keys);
 
+  // Puts a key down, or lets it up, through the same window: a key held
+  // across a moment of the run, such as Ctrl from before the pause.
+  void holdKey(const std::string& key);
+  void releaseKey(const std::string& key);
+
   // Waits for DOSBox to end, killing it at the session's time limit, and
   // collects what the session left.
   DosSessionResult finish();

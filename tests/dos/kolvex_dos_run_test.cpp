@@ -335,54 +335,6 @@ std::string numberedListTrimmed(int lines) {
   return ::testing::AssertionSuccess();
 }
 
-struct BreakKey {
-  const char* name;
-  const char* key;  // as xdotool names it
-};
-
-std::ostream& operator<<(std::ostream& out, const BreakKey& key) {
-  return out << key.name;
-}
-
-// Ctrl+Break ends the pause at once and the run with "*Break*" where the cursor stands: the
-// report's line end on the bottom row scrolls the whole screen.
-class BreakDuringThePause : public KolvexDos, public ::testing::WithParamInterface<BreakKey> {};
-
-TEST_P(BreakDuringThePause, ShowsTheBreakAndEndsWith130) {
-  GTEST_SKIP() << "KOLVEX.EXE's pause takes Ctrl+Break for an ordinary key: the pause ends, but "
-                  "no *Break* and no key prompt follow and the errorlevel is 0 (the same key "
-                  "breaks the trimming pass as it should)";
-  const std::string list = "    one line\r\n    and another\r\n";
-  DosSession run = session({{"SMALL.BBS", list}});
-  run.withKeyboard = true;
-  run.watchedTexts = {closingLastLine, keyPrompt};
-  run.recordTicks().run("KOLVEX SMALL.BBS 32").recordTicks().dumpScreen("AFTER");
-  DosBox dosbox(run);
-  ASSERT_TRUE(dosbox.waitForCue("S1", 30s)) << "the pause did not begin";
-  dosbox.typeKeys({GetParam().key});
-  ASSERT_TRUE(dosbox.waitForCue("S2", 30s)) << "the key prompt did not show";
-  dosbox.typeKeys({"k"});
-  const DosSessionResult result = dosbox.finish();
-  ASSERT_TRUE(result.completed) << result.dosboxLog;
-  EXPECT_EQ(result.errorlevels.at(1), 130);
-  EXPECT_EQ(filesLeft(result).at("SMALL.$$$"), list);
-  const DosScreen& screen = result.screens.at("AFTER");
-  EXPECT_EQ(screen.rowText(24), "*Break*" + std::string(73, ' ')) << screen.text();
-  EXPECT_EQ(screen.rowText(25).substr(0, 32), "Hit any key to return to system ") << screen.text();
-  EXPECT_NE(screen.rowText(1).substr(16, 6), "KOLVEX") << screen.text();
-  ASSERT_EQ(result.ticks.size(), 2u);
-  EXPECT_LT(result.ticks[1] - result.ticks[0], pauseTicks) << "the break did not end the pause";
-}
-
-// DOSBox 0.74 sends the Pause key's own codes (E1h 1Dh 45h) for Ctrl+Pause,
-// never the E0h 46h of Ctrl+Break, so the break is typed as Ctrl+Scroll
-// Lock, the same code without the prefix.
-INSTANTIATE_TEST_SUITE_P(Keys, BreakDuringThePause,
-                         ::testing::Values(BreakKey{"ScrollLock", "ctrl+Scroll_Lock"}),
-                         [](const ::testing::TestParamInfo<BreakKey>& param) {
-                           return std::string(param.param.name);
-                         });
-
 // A long list: the run still trims it when the keys come.
 constexpr int bigListLines = 20000;
 
@@ -403,6 +355,47 @@ TEST_F(KolvexDos, BreakDuringThePassKeepsWholeLines) {
   const std::string whole = numberedListTrimmed(bigListLines);
   EXPECT_LT(written.size(), whole.size()) << "the break came after the run";
   EXPECT_TRUE(wholeLinesOf(written, whole));
+}
+
+// Ctrl held from before the pause and the break key pressed during it:
+// that key going down ends the pause, and the run ends with "*Break*"
+// where the cursor stood, then the key prompt, whose line ends on the
+// bottom row scroll the whole screen. DOSBox 0.74 sends the Pause key's
+// own codes (E1h 1Dh 45h) for Ctrl+Pause, never the E0h 46h of
+// Ctrl+Break, so the break key is Scroll Lock, the same code without the
+// prefix. DOSBox repeats the last key put down, a modifier too, from half
+// a second on, and each repeat would end the pause at once: Shift tapped
+// after Ctrl, as a real keyboard's repeat does, stops it.
+TEST_F(KolvexDos, BreakDuringThePauseShowsTheBreakAndEndsWith130) {
+  DosSession run = session({{"BIG.BBS", numberedList(bigListLines)}});
+  run.withKeyboard = true;
+  run.watchedTexts = {closingLastLine, keyPrompt};
+  run.recordTicks().run("KOLVEX BIG.BBS 32").recordTicks().run("ECHO ended> ENDED.TXT");
+  run.dumpScreen("AFTER");
+  DosBox dosbox(run);
+  ASSERT_TRUE(dosbox.waitForFile("BIG.$$$", 30s)) << "the run did not start";
+  dosbox.holdKey("ctrl");
+  dosbox.typeKeys({"shift"});
+  ASSERT_TRUE(dosbox.waitForCue("S1", 60s)) << "the pause did not begin";
+  dosbox.typeKeys({"Scroll_Lock"});
+  dosbox.releaseKey("ctrl");
+  ASSERT_TRUE(dosbox.waitForCue("S2", 30s)) << "the key prompt did not show";
+  // The prompt throws away what comes in its first moment, which the cue
+  // may not have outlasted: a key each second until the run has ended.
+  for (int tries = 0; tries < 10 && !dosbox.waitForFile("ENDED.TXT", 0s); ++tries) {
+    dosbox.typeKeys({"k"});
+    dosbox.waitForFile("ENDED.TXT", 1s);
+  }
+  const DosSessionResult result = dosbox.finish();
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels.at(1), 130);
+  EXPECT_EQ(filesLeft(result).at("BIG.$$$"), numberedListTrimmed(bigListLines));
+  const DosScreen& screen = result.screens.at("AFTER");
+  EXPECT_EQ(screen.rowText(23), "*Break*" + std::string(73, ' ')) << screen.text();
+  EXPECT_EQ(screen.rowText(24).substr(0, 32), "Hit any key to return to system ") << screen.text();
+  EXPECT_NE(screen.rowText(1).substr(16, 6), "KOLVEX") << screen.text();
+  ASSERT_EQ(result.ticks.size(), 2u);
+  EXPECT_LT(result.ticks[1] - result.ticks[0], pauseTicks) << "the break did not end the pause";
 }
 
 // Ctrl+Num Lock holds the run; Shift does not let it go on, any ordinary

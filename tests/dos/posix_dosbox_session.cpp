@@ -373,6 +373,23 @@ struct DosBox::State {
     if (dosboxEnded < 0) throw std::runtime_error("pidfd_open failed");
   }
 
+  // Keys go into the focused window through the XTEST extension, as a
+  // real keyboard's would: `key --window` sends synthetic events instead,
+  // which fail on a display without a window manager.
+  void sendKeys(const std::string& verb, const std::vector<std::string>& keys) {
+    if (display.empty()) throw std::logic_error("a session without keyboard has no window");
+    if (window.empty()) {
+      // The display is this session's alone: DOSBox's is its only window.
+      std::string found;
+      runWithDisplay({"xdotool", "search", "--class", "dosbox"}, display, &found);
+      window = firstLine(found);
+      if (window.empty()) throw std::runtime_error("no DOSBox window on " + display);
+    }
+    std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", window, verb};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    if (runWithDisplay(argv, display) != 0) throw std::runtime_error("xdotool failed");
+  }
+
   bool dosboxRunning() const {
     pollfd watched{dosboxEnded, POLLIN, 0};
     return ::poll(&watched, 1, 0) == 0;
@@ -471,21 +488,15 @@ bool DosBox::waitForCue(std::string_view cue, std::chrono::milliseconds timeout)
 }
 
 void DosBox::typeKeys(const std::vector<std::string>& keys) {
-  State& state = *state_;
-  if (state.display.empty()) throw std::logic_error("a session without keyboard has no window");
-  if (state.window.empty()) {
-    // The display is this session's alone: DOSBox's is its only window.
-    std::string found;
-    runWithDisplay({"xdotool", "search", "--class", "dosbox"}, state.display, &found);
-    state.window = firstLine(found);
-    if (state.window.empty()) throw std::runtime_error("no DOSBox window on " + state.display);
-  }
-  // Typed into the focused window through the XTEST extension, as a real
-  // keyboard would: `key --window` sends synthetic events instead, which
-  // fail on a display without a window manager.
-  std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", state.window, "key"};
-  argv.insert(argv.end(), keys.begin(), keys.end());
-  if (runWithDisplay(argv, state.display) != 0) throw std::runtime_error("xdotool failed");
+  state_->sendKeys("key", keys);
+}
+
+void DosBox::holdKey(const std::string& key) {
+  state_->sendKeys("keydown", {key});
+}
+
+void DosBox::releaseKey(const std::string& key) {
+  state_->sendKeys("keyup", {key});
 }
 
 DosSessionResult DosBox::finish() {
