@@ -363,33 +363,40 @@ TEST_F(KolvexDos, BreakDuringThePassKeepsWholeLines) {
 // bottom row scroll the whole screen. DOSBox 0.74 sends the Pause key's
 // own codes (E1h 1Dh 45h) for Ctrl+Pause, never the E0h 46h of
 // Ctrl+Break, so the break key is Scroll Lock, the same code without the
-// prefix. DOSBox repeats the last key put down, a modifier too, from half
-// a second on, and each repeat would end the pause at once: Shift tapped
-// after Ctrl, as a real keyboard's repeat does, stops it.
+// prefix. Ctrl goes down before the run, while TAKETICK waits for a key:
+// the ticks then bracket only the run of a short list, whose pass, unlike
+// a long list's, takes a few ticks even with every core busy. DOSBox
+// repeats the last key put down, a modifier too, from half a second on,
+// and each repeat would end the pause at once; the Ctrl+X that TAKETICK
+// takes goes down and up after Ctrl, and so stops the repeat, as it would
+// on a real keyboard.
 TEST_F(KolvexDos, BreakDuringThePauseShowsTheBreakAndEndsWith130) {
-  DosSession run = session({{"BIG.BBS", numberedList(bigListLines)}});
+  const std::string list = "    one line\r\n    and another\r\n";
+  DosSession run = session({{"SMALL.BBS", list}});
   run.withKeyboard = true;
   run.watchedTexts = {closingLastLine, keyPrompt};
-  run.recordTicks().run("KOLVEX BIG.BBS 32").recordTicks().run("ECHO ended> ENDED.TXT");
-  run.dumpScreen("AFTER");
+  run.run("TAKETICK").recordTicks().run("KOLVEX SMALL.BBS 32").recordTicks();
+  run.run("ECHO ended> ENDED.TXT").dumpScreen("AFTER");
   DosBox dosbox(run);
-  ASSERT_TRUE(dosbox.waitForFile("BIG.$$$", 30s)) << "the run did not start";
+  ASSERT_TRUE(dosbox.waitForCue("K", 30s)) << "TAKETICK did not ask for a key";
   dosbox.holdKey("ctrl");
-  dosbox.typeKeys({"shift"});
-  ASSERT_TRUE(dosbox.waitForCue("S1", 60s)) << "the pause did not begin";
+  dosbox.typeKeys({"x"});
+  ASSERT_TRUE(dosbox.waitForCue("S1", 30s)) << "the pause did not begin";
   dosbox.typeKeys({"Scroll_Lock"});
   dosbox.releaseKey("ctrl");
   ASSERT_TRUE(dosbox.waitForCue("S2", 30s)) << "the key prompt did not show";
   // The prompt throws away what comes in its first moment, which the cue
-  // may not have outlasted: a key each second until the run has ended.
-  for (int tries = 0; tries < 10 && !dosbox.waitForFile("ENDED.TXT", 0s); ++tries) {
+  // may not have outlasted: a key each quarter second until the run has
+  // ended.
+  for (int tries = 0; tries < 40 && !dosbox.waitForFile("ENDED.TXT", 0s); ++tries) {
     dosbox.typeKeys({"k"});
-    dosbox.waitForFile("ENDED.TXT", 1s);
+    dosbox.waitForFile("ENDED.TXT", 250ms);
   }
   const DosSessionResult result = dosbox.finish();
   ASSERT_TRUE(result.completed) << result.dosboxLog;
-  EXPECT_EQ(result.errorlevels.at(1), 130);
-  EXPECT_EQ(filesLeft(result).at("BIG.$$$"), numberedListTrimmed(bigListLines));
+  EXPECT_EQ(result.errorlevels.at(0), 0x2d) << "TAKETICK did not get the Ctrl+X";
+  EXPECT_EQ(result.errorlevels.at(2), 130);
+  EXPECT_EQ(filesLeft(result).at("SMALL.$$$"), list);
   const DosScreen& screen = result.screens.at("AFTER");
   EXPECT_EQ(screen.rowText(23), "*Break*" + std::string(73, ' ')) << screen.text();
   EXPECT_EQ(screen.rowText(24).substr(0, 32), "Hit any key to return to system ") << screen.text();
