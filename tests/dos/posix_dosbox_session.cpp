@@ -538,7 +538,13 @@ DosSessionResult DosBox::finish() {
     result.driveFiles[drive.letter] = readDrive(state.directory / std::string(1, drive.letter));
   }
   result.dosboxLog = readFileBytes(state.directory / "dosbox.log");
-  if (!ended) result.dosboxLog += "\n(killed at the session's time limit)\n";
+  if (!ended) {
+    result.dosboxLog += "\n(killed at the session's time limit)\n";
+  } else if (!WIFEXITED(status)) {
+    result.dosboxLog += "\n(DOSBox ended by signal " + std::to_string(WTERMSIG(status)) + ")\n";
+  } else if (!harnessFile("DONE.TXT")) {
+    result.dosboxLog += "\n(the batch file did not reach its end)\n";
+  }
   return result;
 }
 
