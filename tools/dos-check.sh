@@ -16,7 +16,7 @@ sessions_at_once=$((jobs < 4 ? 4 : jobs))
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/dos.cmake" \
   -DCMAKE_BUILD_TYPE=MinSizeRel -DKOLVEX_TESTS=OFF -DKOLVEX_BENCH=OFF >/dev/null
-cmake --build "$build" --target kolvex
+cmake --build "$build"
 
 cmake --build "$host" --target kolvex_dos_tests
 export KOLVEX_DOS_EXE="$build/driver/KOLVEX.EXE"

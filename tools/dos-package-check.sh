@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:-build/dos}
 
+# The ZIP takes what the whole build makes, the texts too.
+cmake --build "$build" >/dev/null
 (cd "$build" && cpack -G ZIP >/dev/null)
 zip=$(ls "$build"/KVX*.zip)
 failures=0
