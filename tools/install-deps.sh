@@ -16,10 +16,12 @@ if [ "${KOLVEX_WITH_ARM:-0}" = 1 ] && ! grep -qx 'ID=debian' /etc/os-release 2>/
   KOLVEX_WITH_ARM=0
 fi
 # The cross stages are built from a PC; on an ARM machine (a Pi) its own
-# build is the native one, and Wine runs only on a PC.
+# build is the native one, Wine runs only on a PC, and only a PC's g++
+# makes the DOS build's 16-bit code.
 if [ "$(dpkg --print-architecture)" != amd64 ]; then
   KOLVEX_WITH_ARM=0
   KOLVEX_WITH_WINDOWS=0
+  KOLVEX_WITH_DOS=0
 fi
 if [ "${KOLVEX_WITH_ARM:-0}" = 1 ]; then
   packages="$packages g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user"

@@ -35,7 +35,10 @@ fi
 # --- end of the Windows stage.
 
 # --- DOS stage: KOLVEX.EXE cross-built, tested in DOSBox.
-if command -v dosbox >/dev/null && command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+# Only a PC's g++ makes 16-bit code (-m16).
+if ! echo 'int x;' | g++ -m16 -x c++ -c -o /dev/null - 2>/dev/null; then
+  echo "this g++ makes no 16-bit code (not a PC): DOS build left out" >&2
+elif command -v dosbox >/dev/null && command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   sh tools/dos-check.sh
 else
   echo "no dosbox, Xvfb or xdotool (see tools/install-deps.sh): DOS build left out" >&2
