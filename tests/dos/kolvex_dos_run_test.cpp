@@ -37,6 +37,16 @@ constexpr long pauseTicks = 91;
 const std::string closingLastLine = "(no postal address is published)";
 const std::string keyPrompt = "Hit any key to return to system";
 
+// The key prompt throws away what comes in its first moment, which the
+// prompt's cue may not have outlasted: a key each quarter second until the
+// batch file has gone past the run (it then writes ENDED.TXT).
+void answerKeyPrompt(DosBox& dosbox) {
+  for (int tries = 0; tries < 40 && !dosbox.waitForFile("ENDED.TXT", 0s); ++tries) {
+    dosbox.typeKeys({"k"});
+    dosbox.waitForFile("ENDED.TXT", 250ms);
+  }
+}
+
 class KolvexDos : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -245,14 +255,14 @@ TEST_P(SharedDosScreen, EveryCellAsTheTableHasIt) {
   run.dumpScreen("BEFORE");
   std::string line = "KOLVEX";
   for (const std::string& argument : scene.arguments) line += " " + argument;
-  run.run(line).dumpScreen("AFTER");
+  run.run(line).dumpScreen("AFTER").run("ECHO ended> ENDED.TXT");
   DosBox dosbox(run);
   if (scene.ending == WholeRunScreen::Ending::AfterThePause) {
     ASSERT_TRUE(dosbox.waitForCue("S1", 30s)) << "the pause did not begin";
     dosbox.typeKeys({"x"});
   } else if (scene.ending == WholeRunScreen::Ending::AtTheKeyPrompt) {
     ASSERT_TRUE(dosbox.waitForCue("S1", 30s)) << "the key prompt did not show";
-    dosbox.typeKeys({"k"});
+    answerKeyPrompt(dosbox);
   }
   const DosSessionResult result = dosbox.finish();
   ASSERT_TRUE(result.completed) << result.dosboxLog;
@@ -342,15 +352,15 @@ TEST_F(KolvexDos, BreakDuringThePassKeepsWholeLines) {
   DosSession run = session({{"BIG.BBS", numberedList(bigListLines)}});
   run.withKeyboard = true;
   run.watchedTexts = {keyPrompt};
-  run.run("KOLVEX BIG.BBS 32");
+  run.run("KOLVEX BIG.BBS 32").run("ECHO ended> ENDED.TXT");
   DosBox dosbox(run);
   ASSERT_TRUE(dosbox.waitForFile("BIG.$$$", 30s)) << "the run did not start";
   dosbox.typeKeys({"ctrl+Scroll_Lock"});
   ASSERT_TRUE(dosbox.waitForCue("S1", 30s)) << "the key prompt did not show";
-  dosbox.typeKeys({"k"});
+  answerKeyPrompt(dosbox);
   const DosSessionResult result = dosbox.finish();
   ASSERT_TRUE(result.completed) << result.dosboxLog;
-  EXPECT_EQ(result.errorlevels, std::vector<int>{130});
+  EXPECT_EQ(result.errorlevels.at(0), 130);
   const std::string written = filesLeft(result).at("BIG.$$$");
   const std::string whole = numberedListTrimmed(bigListLines);
   EXPECT_LT(written.size(), whole.size()) << "the break came after the run";
@@ -385,13 +395,7 @@ TEST_F(KolvexDos, BreakDuringThePauseShowsTheBreakAndEndsWith130) {
   dosbox.typeKeys({"Scroll_Lock"});
   dosbox.releaseKey("ctrl");
   ASSERT_TRUE(dosbox.waitForCue("S2", 30s)) << "the key prompt did not show";
-  // The prompt throws away what comes in its first moment, which the cue
-  // may not have outlasted: a key each quarter second until the run has
-  // ended.
-  for (int tries = 0; tries < 40 && !dosbox.waitForFile("ENDED.TXT", 0s); ++tries) {
-    dosbox.typeKeys({"k"});
-    dosbox.waitForFile("ENDED.TXT", 250ms);
-  }
+  answerKeyPrompt(dosbox);
   const DosSessionResult result = dosbox.finish();
   ASSERT_TRUE(result.completed) << result.dosboxLog;
   EXPECT_EQ(result.errorlevels.at(0), 0x2d) << "TAKETICK did not get the Ctrl+X";
