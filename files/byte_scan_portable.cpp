@@ -1,6 +1,5 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "files/byte_scan.h"
 #include "files/byte_scan_rules.h"
@@ -38,7 +37,9 @@ const char* findRuleByte(const char* from, const char* to, bool ctrlZIsData) {
   const Word ctrlZs = eachByte(ctrlZIsData ? carriageReturn : ctrlZ);
   while (to - from >= static_cast<std::ptrdiff_t>(sizeof(Word))) {
     Word word;
-    std::memcpy(&word, from, sizeof word);
+    // The compiler's own copy, which becomes one load: a freestanding build
+    // (DOS) would call memcpy for every word.
+    __builtin_memcpy(&word, from, sizeof word);
     const Word seen = zeroByteSeen(word) | zeroByteSeen(word ^ carriageReturns) |
                       zeroByteSeen(word ^ lineFeeds) | zeroByteSeen(word ^ ctrlZs);
     if (seen != 0) return findRuleByteEachByte(from, from + sizeof(Word), ctrlZIsData);
