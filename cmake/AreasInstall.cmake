@@ -3,13 +3,8 @@
 # batch file and its manual as plain text in the Windows ZIP.
 if(WIN32)
   set(kolvex_areas_manual_text ${CMAKE_CURRENT_BINARY_DIR}/KOLVEX-AREAS.TXT)
-  add_custom_command(
-    OUTPUT ${kolvex_areas_manual_text}
-    COMMAND ${CMAKE_COMMAND} -DGROFF=${KOLVEX_GROFF} -DPAGE=${PROJECT_SOURCE_DIR}/docs/kolvex-areas.1
-            -DREGISTER=Wi -DTEXT=${kolvex_areas_manual_text} -P ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/docs/kolvex-areas.1 ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
-    COMMENT "Setting the kolvex-areas manual as plain text")
-  add_custom_target(kolvex_areas_manual_text ALL DEPENDS ${kolvex_areas_manual_text})
+  kolvex_add_manual_text(kolvex_areas_manual_text ${PROJECT_SOURCE_DIR}/docs/kolvex-areas.1
+                         ${kolvex_areas_manual_text} Wi)
   # cmd.exe finds its labels only in a batch file of CR LF lines, whatever
   # line ends the checkout has; the batch file holds no @VAR@ to replace.
   set(kolvex_areas_batch ${CMAKE_CURRENT_BINARY_DIR}/kolvex-areas.cmd)

@@ -6,15 +6,9 @@
 # that unpacking it adds that folder and nothing else (PKUNZIP makes it
 # with -d; without, it unpacks the files into the current directory).
 # Nothing to install: put the folder on the PATH.
-find_program(KOLVEX_GROFF groff REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/ManualText.cmake)
 set(kolvex_manual_text ${CMAKE_CURRENT_BINARY_DIR}/KOLVEX.TXT)
-add_custom_command(
-  OUTPUT ${kolvex_manual_text}
-  COMMAND ${CMAKE_COMMAND} -DGROFF=${KOLVEX_GROFF} -DPAGE=${PROJECT_SOURCE_DIR}/docs/kolvex.1
-          -DREGISTER=Do -DTEXT=${kolvex_manual_text} -P ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
-  DEPENDS ${PROJECT_SOURCE_DIR}/docs/kolvex.1 ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
-  COMMENT "Setting the manual as DOS text")
-add_custom_target(kolvex_manual_text ALL DEPENDS ${kolvex_manual_text})
+kolvex_add_manual_text(kolvex_manual_text ${PROJECT_SOURCE_DIR}/docs/kolvex.1 ${kolvex_manual_text} Do)
 
 # None of these files holds an @VAR@ to replace. COMMAND.COM finds the
 # labels of a batch file only in CR LF lines; CHANGELOG.md is not an 8.3

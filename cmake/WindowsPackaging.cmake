@@ -2,15 +2,9 @@
 # manual and the licence as plain text with DOS line ends, all in one
 # folder named for the version, so that unpacking it adds that folder and
 # nothing else. Nothing to install: put the folder on the PATH.
-find_program(KOLVEX_GROFF groff REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/ManualText.cmake)
 set(kolvex_manual_text ${CMAKE_CURRENT_BINARY_DIR}/KOLVEX.TXT)
-add_custom_command(
-  OUTPUT ${kolvex_manual_text}
-  COMMAND ${CMAKE_COMMAND} -DGROFF=${KOLVEX_GROFF} -DPAGE=${PROJECT_SOURCE_DIR}/docs/kolvex.1
-          -DREGISTER=Wi -DTEXT=${kolvex_manual_text} -P ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
-  DEPENDS ${PROJECT_SOURCE_DIR}/docs/kolvex.1 ${PROJECT_SOURCE_DIR}/cmake/manual_as_text.cmake
-  COMMENT "Setting the manual as plain text")
-add_custom_target(kolvex_manual_text ALL DEPENDS ${kolvex_manual_text})
+kolvex_add_manual_text(kolvex_manual_text ${PROJECT_SOURCE_DIR}/docs/kolvex.1 ${kolvex_manual_text} Wi)
 
 # The MIT licence's text holds no @ to replace.
 set(kolvex_licence_text ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.TXT)
