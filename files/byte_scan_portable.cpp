@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,38 +15,65 @@ using Word = std::uintptr_t;
 constexpr Word lowBits = ~Word{0} / 0xFF;
 constexpr Word highBits = lowBits * 0x80;
 
-// Nonzero when some byte of the word is zero. It may also mark a byte just
-// above a zero one, so it only says whether to look closer, not where.
-constexpr Word zeroByteSeen(Word word) {
-  return (word - lowBits) & ~word & highBits;
+// No rule byte is above Ctrl-Z, and text seldom has bytes that low.
+constexpr Word aboveRuleBytes = lowBits * (byte_scan::ctrlZ + 1);
+
+// Marks a byte at most Ctrl-Z in its high bit, and no byte of a word that
+// has none (a borrow can only mark a byte above one that is marked), so it
+// says whether to look closer, not where.
+constexpr Word lowByteMarks(Word word) {
+  return (word - aboveRuleBytes) & ~word;
 }
 
-constexpr Word eachByte(char byte) {
-  return lowBits * static_cast<unsigned char>(byte);
+// Four words loaded and tested together, so that the loop's own steps and
+// its one branch are shared by all of them: on a 386 every step counts.
+constexpr std::ptrdiff_t stepBytes = 4 * static_cast<std::ptrdiff_t>(sizeof(Word));
+
+Word loadWord(const char* from) {
+  Word word;
+  // The compiler's own copy, which becomes one load even where the
+  // position is not aligned: a freestanding build (DOS) would call memcpy.
+  __builtin_memcpy(&word, from, sizeof word);
+  return word;
+}
+
+// The first byte at most Ctrl-Z in [from, to): the lowest marked byte of a
+// word is always a true one, since a borrow only runs towards higher bytes.
+const char* findLowByte(const char* from, const char* to) {
+  constexpr auto word = static_cast<std::ptrdiff_t>(sizeof(Word));
+  for (std::ptrdiff_t steps = (to - from) / stepBytes; steps > 0; --steps) {
+    const Word marks = lowByteMarks(loadWord(from)) | lowByteMarks(loadWord(from + word)) |
+                       lowByteMarks(loadWord(from + 2 * word)) |
+                       lowByteMarks(loadWord(from + 3 * word));
+    if ((marks & highBits) != 0) break;
+    from += stepBytes;
+  }
+  while (to - from >= word) {
+    const Word marks = lowByteMarks(loadWord(from)) & highBits;
+    if (marks != 0) {
+      // The lowest byte in memory is the word's least significant one only
+      // where the processor puts it there.
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                                 : std::countl_zero(marks);
+      return from + bit / 8;
+    }
+    from += word;
+  }
+  while (from != to && static_cast<unsigned char>(*from) > byte_scan::ctrlZ) ++from;
+  return from;
 }
 
 }  // namespace
 
-// A word of bytes at a time in plain integer arithmetic, for any processor and
-// either byte order. The word is copied out rather than loaded through a cast,
-// since the buffer position need not be aligned.
+// Words of bytes in plain integer arithmetic, for any processor and either
+// byte order. A low byte that has no rule (a tab, an ANSI escape) only
+// starts the search again behind it.
 const char* findRuleByte(const char* from, const char* to, bool ctrlZIsData) {
-  using namespace byte_scan;
-  const Word carriageReturns = eachByte(carriageReturn);
-  const Word lineFeeds = eachByte(lineFeed);
-  // Where a Ctrl-Z is data, looking for CR twice costs nothing.
-  const Word ctrlZs = eachByte(ctrlZIsData ? carriageReturn : ctrlZ);
-  while (to - from >= static_cast<std::ptrdiff_t>(sizeof(Word))) {
-    Word word;
-    // The compiler's own copy, which becomes one load: a freestanding build
-    // (DOS) would call memcpy for every word.
-    __builtin_memcpy(&word, from, sizeof word);
-    const Word seen = zeroByteSeen(word) | zeroByteSeen(word ^ carriageReturns) |
-                      zeroByteSeen(word ^ lineFeeds) | zeroByteSeen(word ^ ctrlZs);
-    if (seen != 0) return findRuleByteEachByte(from, from + sizeof(Word), ctrlZIsData);
-    from += sizeof(Word);
+  for (;;) {
+    const char* const low = findLowByte(from, to);
+    if (low == to || byte_scan::isRuleByte(*low, ctrlZIsData)) return low;
+    from = low + 1;
   }
-  return findRuleByteEachByte(from, to, ctrlZIsData);
 }
 
 }  // namespace kolvex

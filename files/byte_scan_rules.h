@@ -9,13 +9,16 @@ using line_bytes::ctrlZ;
 using line_bytes::lineFeed;
 using line_bytes::nul;
 
+inline bool isRuleByte(char byte, bool ctrlZIsData) {
+  return byte == carriageReturn || byte == lineFeed || byte == nul ||
+         (byte == ctrlZ && !ctrlZIsData);
+}
+
 // One byte at a time: what every kernel does with the bytes its wide steps
 // leave over.
 inline const char* findRuleByteEachByte(const char* from, const char* to, bool ctrlZIsData) {
   for (; from != to; ++from) {
-    const char byte = *from;
-    if (byte == carriageReturn || byte == lineFeed || byte == nul) return from;
-    if (byte == ctrlZ && !ctrlZIsData) return from;
+    if (isRuleByte(*from, ctrlZIsData)) return from;
   }
   return to;
 }
