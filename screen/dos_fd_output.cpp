@@ -28,10 +28,11 @@ int standardOutputFd() {
   return 1;
 }
 
-// DOS buffers a file's sectors itself; a few kilobytes per write keep the
-// calls few and leave the data segment's room to the longest line.
+// A write costs DOS less per byte the more it moves, and the echo of a list
+// is as long as the list: 8 KB a write still leaves the data segment room
+// for the longest line beside it, since the plain form keeps no cells.
 std::size_t outputBatchBytes() {
-  return std::size_t{2} * 1024;
+  return std::size_t{8} * 1024;
 }
 
 }  // namespace kolvex::screen

@@ -12,7 +12,7 @@ constexpr int plainRows = 25;
 }  // namespace
 
 PlainForm::PlainForm(int outputFd, int consoleFd, bool outputIsTerminal) : consoleFd_(consoleFd) {
-  model = makeScreenModel(plainColumns, plainRows);
+  model = makeCellFreeModel(plainColumns, plainRows);
   output.fd = outputFd;
   output.toTerminal = outputIsTerminal;
 }

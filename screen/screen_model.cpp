@@ -5,14 +5,19 @@
 
 namespace kolvex::screen {
 
-ScreenModel makeScreenModel(int width, int rows) {
+ScreenModel makeCellFreeModel(int width, int rows) {
   ScreenModel model;
   model.width = width;
   model.rows = rows;
-  model.cells.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows),
-                     ScreenCell{});
   model.windowTop = 1;
   model.windowBottom = std::max(1, rows - 1);
+  return model;
+}
+
+ScreenModel makeScreenModel(int width, int rows) {
+  ScreenModel model = makeCellFreeModel(width, rows);
+  model.cells.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows),
+                     ScreenCell{});
   return model;
 }
 

@@ -35,6 +35,9 @@ struct ScreenModel {
 // A model of blanks in light grey on black, with the start-up window (all
 // rows but the last).
 ScreenModel makeScreenModel(int width, int rows);
+// The same window, cursor and colours with no cells, for a form that shows
+// none: on DOS the room is the plain output's.
+ScreenModel makeCellFreeModel(int width, int rows);
 
 // Backgrounds 8 to 15 show as 0 to 7; foregrounds 16 to 31 blink.
 std::uint8_t attributeOf(int foreground, int background);

@@ -147,6 +147,39 @@ TEST_F(KolvexDos, ReplacesAnExistingOutputAndEmptiesItForAnEmptyList) {
   EXPECT_EQ(filesLeft(result).at("EMPTY.$$$"), "");
 }
 
+// The longest lines a list may hold, two entries and a continuation in a
+// row, all within the one 64 KB data segment with the line store, the
+// files' buffers and the screen's: into a file, into NUL and on the
+// screen, each run trims them whole.
+TEST_F(KolvexDos, TrimsTheLongestLinesIntoEveryOutput) {
+  constexpr std::size_t longest = 32766;
+  std::string entry = "LONGEST.ZIP     12345 01-01-95  ";
+  entry += std::string(longest - entry.size(), 'd');
+  const std::string continuation = std::string(33, ' ') + std::string(longest - 33, 'c');
+  const std::string trimmedEntry = entry.substr(0, 12) + "  " + entry.substr(31);
+  const std::string list = entry + "\r\n" + entry + "\r\n" + continuation + "\r\n";
+  const std::string trimmed = trimmedEntry + "\r\n" + trimmedEntry + "\r\n" + continuation + "\r\n";
+  const std::vector<std::string> outputs = {"> RUN.LOG", "> NUL", ""};
+  DosSession run = session({{"FILES.BBS", list}});
+  for (std::size_t index = 0; index < outputs.size(); ++index) {
+    run.run("KOLVEX FILES.BBS 32 " + outputs[index]);
+    run.run("COPY FILES.$$$ RUN" + std::to_string(index) + ".$$$ > NUL");
+  }
+  run.timeout = 240s;
+  const DosSessionResult result = runDosSession(run);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  const DriveFiles files = filesLeft(result);
+  for (std::size_t index = 0; index < outputs.size(); ++index) {
+    EXPECT_EQ(result.errorlevels.at(2 * index), 0) << outputs[index];
+    const std::string name = "RUN" + std::to_string(index) + ".$$$";
+    ASSERT_TRUE(files.contains(name)) << outputs[index];
+    EXPECT_TRUE(files.at(name) == trimmed) << outputs[index] << ": " << files.at(name).size()
+                                           << " bytes, " << trimmed.size() << " expected";
+  }
+  EXPECT_TRUE(files.at("RUN.LOG").find(trimmed) != std::string::npos);
+  EXPECT_EQ(files.at("FILES.BBS"), list);
+}
+
 TEST_F(KolvexDos, UsageTextForHelpAndMissingBlank) {
   struct Case {
     std::string tail;
