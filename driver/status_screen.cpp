@@ -61,7 +61,7 @@ void showStatusScreen(const TrimRequest& request) {
   screen::setWindow(echoTop, echoBottom);
 }
 
-void echoLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
+void echoLine(LinePieces pieces, bool holdsLineBreaks) {
   screen::printLine(pieces, holdsLineBreaks);
 }
 

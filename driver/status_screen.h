@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "driver/trim_request.h"
+#include "text/line_pieces.h"
 
 namespace kolvex {
 
 void showStatusScreen(const TrimRequest& request);
 // The line joined from its pieces, in the echo window. holdsLineBreaks
 // false: no piece holds a CR or LF, so none has to be looked for.
-void echoLine(std::span<const std::string_view> pieces, bool holdsLineBreaks);
+void echoLine(LinePieces pieces, bool holdsLineBreaks);
 [[noreturn]] void closingSequence();
 
 }  // namespace kolvex

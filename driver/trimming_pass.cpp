@@ -29,25 +29,24 @@ std::string_view bytesFrom(std::string_view text, std::size_t start) {
 }  // namespace
 
 TrimmedLine trimLine(std::string_view line, std::int16_t descColumn) {
-  if (!line.empty() && line.front() == ' ') return {{line}, 1};
+  if (!line.empty() && line.front() == ' ') return {{line}, 1, line.size()};
   if (descColumn < 1) raiseRunError(errors::IllegalFunctionCall);
 
   static constexpr std::string_view twoBlanks = "  ";
   const std::string_view nameField = firstBytes(line, nameFieldWidth);
   const std::string_view description = bytesFrom(line, static_cast<std::size_t>(descColumn - 1));
-  if (nameField.size() + twoBlanks.size() + description.size() > longestText) {
-    raiseRunError(errors::IllegalFunctionCall);
-  }
+  const std::size_t length = nameField.size() + twoBlanks.size() + description.size();
+  if (length > longestText) raiseRunError(errors::IllegalFunctionCall);
   // Most lists have blanks after the name field already: the field and
   // the two blanks are then one piece of the line.
   const std::string_view fieldAndBlanks = firstBytes(line, nameFieldWidth + twoBlanks.size());
   if (fieldAndBlanks.size() == nameFieldWidth + twoBlanks.size() &&
       fieldAndBlanks.ends_with(twoBlanks)) {
-    if (description.empty()) return {{fieldAndBlanks}, 1};
-    return {{fieldAndBlanks, description}, 2};
+    if (description.empty()) return {{fieldAndBlanks}, 1, length};
+    return {{fieldAndBlanks, description}, 2, length};
   }
-  if (description.empty()) return {{nameField, twoBlanks}, 2};
-  return {{nameField, twoBlanks, description}, 3};
+  if (description.empty()) return {{nameField, twoBlanks}, 2, length};
+  return {{nameField, twoBlanks, description}, 3, length};
 }
 
 void runTrimmingPass(const TrimRequest& request) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "driver/trim_request.h"
+#include "text/line_pieces.h"
 
 namespace kolvex {
 
@@ -18,8 +19,9 @@ inline constexpr std::size_t nameFieldWidth = 12;
 struct TrimmedLine {
   std::array<std::string_view, 3> parts{};
   std::size_t partCount = 0;
+  std::size_t length = 0;
 
-  std::span<const std::string_view> pieces() const { return {parts.data(), partCount}; }
+  LinePieces pieces() const { return {{parts.data(), partCount}, length}; }
 };
 
 // An entry line becomes its first 12 characters, two blanks, and the rest

@@ -27,7 +27,7 @@ constexpr Word lowByteMarks(Word word) {
 
 // Four words loaded and tested together, so that the loop's own steps and
 // its one branch are shared by all of them: on a 386 every step counts.
-constexpr std::ptrdiff_t stepBytes = 4 * static_cast<std::ptrdiff_t>(sizeof(Word));
+constexpr std::size_t stepBytes = 4 * sizeof(Word);
 
 Word loadWord(const char* from) {
   Word word;
@@ -37,27 +37,35 @@ Word loadWord(const char* from) {
   return word;
 }
 
-// The first byte at most Ctrl-Z in [from, to): the lowest marked byte of a
-// word is always a true one, since a borrow only runs towards higher bytes.
+// The place of the first marked byte of a word with marks: the lowest
+// marked byte is always a true one, since a borrow only runs towards higher
+// bytes, and it is the least significant only where the processor puts the
+// lowest byte in memory there.
+std::size_t firstMarkedByte(Word marks) {
+  const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                             : std::countl_zero(marks);
+  return static_cast<std::size_t>(bit) / 8;
+}
+
+// The first byte at most Ctrl-Z in [from, to).
 const char* findLowByte(const char* from, const char* to) {
-  constexpr auto word = static_cast<std::ptrdiff_t>(sizeof(Word));
-  for (std::ptrdiff_t steps = (to - from) / stepBytes; steps > 0; --steps) {
+  constexpr std::size_t word = sizeof(Word);
+  for (auto steps = static_cast<std::size_t>(to - from) / stepBytes; steps > 0; --steps) {
     const Word marks = lowByteMarks(loadWord(from)) | lowByteMarks(loadWord(from + word)) |
                        lowByteMarks(loadWord(from + 2 * word)) |
                        lowByteMarks(loadWord(from + 3 * word));
-    if ((marks & highBits) != 0) break;
+    if ((marks & highBits) != 0) {
+      // One of the step's words has the byte: no bound to test among them.
+      for (;; from += word) {
+        const Word wordMarks = lowByteMarks(loadWord(from)) & highBits;
+        if (wordMarks != 0) return from + firstMarkedByte(wordMarks);
+      }
+    }
     from += stepBytes;
   }
-  while (to - from >= word) {
+  for (; static_cast<std::size_t>(to - from) >= word; from += word) {
     const Word marks = lowByteMarks(loadWord(from)) & highBits;
-    if (marks != 0) {
-      // The lowest byte in memory is the word's least significant one only
-      // where the processor puts it there.
-      const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
-                                                                 : std::countl_zero(marks);
-      return from + bit / 8;
-    }
-    from += word;
+    if (marks != 0) return from + firstMarkedByte(marks);
   }
   while (from != to && static_cast<unsigned char>(*from) > byte_scan::ctrlZ) ++from;
   return from;

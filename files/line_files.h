@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "errors/run_error.h"
+#include "text/line_pieces.h"
 
 namespace kolvex {
 
@@ -44,11 +45,11 @@ LineText readLine(FileNumber number, std::string& storage);
 
 // Appends the pieces, one after the other, and CR LF: the line they make
 // is written as one text.
-void writeLine(FileNumber number, std::span<const std::string_view> pieces);
+void writeLine(FileNumber number, LinePieces pieces);
 
 // Appends text and CR LF.
 inline void writeLine(FileNumber number, std::string_view text) {
-  writeLine(number, std::span<const std::string_view>(&text, 1));
+  writeLine(number, LinePieces({&text, 1}, text.size()));
 }
 
 // What closing does with a failure, once the failing file has left the

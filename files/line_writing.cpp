@@ -86,18 +86,21 @@ std::uint8_t writeOutBuffer(LineFile& file) {
   return writeDirectly(file, file.buffer.data(), waiting);
 }
 
-void writeLine(FileNumber number, std::span<const std::string_view> pieces) {
+void writeLine(FileNumber number, LinePieces pieces) {
   LineFile* const found = findOpenFile(number);
   if (found == nullptr) raiseRunError(errors::BadFileNameOrNumber);
   LineFile& file = *found;
   if (file.mode != LineFileMode::Writing) raiseRunError(errors::BadFileMode);
   static constexpr char lineEnd[] = {carriageReturn, lineFeed};
-  const std::size_t length = piecesLength(pieces) + sizeof lineEnd;
+  const std::size_t length = pieces.length() + sizeof lineEnd;
   // Most lines and their line end fit in what is left of a disk file's
   // buffer: each piece copied once, no write-out.
   if (!file.isDevice && length <= transferBufferSize - file.waitingBytes) {
     char* const into = copyPieces(pieces, file.buffer.data() + file.waitingBytes);
-    std::memcpy(into, lineEnd, sizeof lineEnd);
+    // Stored, not copied: a freestanding build (DOS) would call memcpy for
+    // the two bytes of every line.
+    into[0] = carriageReturn;
+    into[1] = lineFeed;
     file.waitingBytes += length;
     return;
   }

@@ -40,12 +40,12 @@ void PlainForm::printLine(std::string_view text) {
   writePlainLine(output, text);
 }
 
-void PlainForm::printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
+void PlainForm::printLine(LinePieces pieces, bool holdsLineBreaks) {
   if (output.toTerminal || holdsLineBreaks) {
     // Byte by byte, piece after piece: the bytes the joined line would
     // give, without a second copy of it.
     take();
-    if (needsLineEndFirst(output.column, model.width, piecesLength(pieces))) {
+    if (needsLineEndFirst(output.column, model.width, pieces.length())) {
       writePlainLineEnd(output);
     }
     for (const std::string_view piece : pieces) writePlainText(output, piece);
@@ -55,9 +55,8 @@ void PlainForm::printLine(std::span<const std::string_view> pieces, bool holdsLi
   // The echo of most lines into a file or a pipe: nothing in them to
   // translate, so their pieces leave as they are.
   take();
-  const std::size_t length = piecesLength(pieces);
-  if (needsLineEndFirst(output.column, model.width, length)) writePlainLineEnd(output);
-  writeUntranslatedLine(output, pieces, length);
+  if (needsLineEndFirst(output.column, model.width, pieces.length())) writePlainLineEnd(output);
+  writeUntranslatedLine(output, pieces);
 }
 
 void PlainForm::setWindow(std::int16_t /*top*/, std::int16_t /*bottom*/) {}

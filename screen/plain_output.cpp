@@ -115,8 +115,8 @@ void writePlainLine(PlainOutput& output, std::string_view text) {
   flushWhenFull(output);
 }
 
-void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces,
-                           std::size_t textLength) {
+void writeUntranslatedLine(PlainOutput& output, LinePieces pieces) {
+  const std::size_t textLength = pieces.length();
   if (output.fd >= 0 && textLength >= outputBatchBytes()) {
     flush(output);
     for (const std::string_view piece : pieces) sendAll(output.fd, piece);
@@ -126,7 +126,10 @@ void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view
   }
   makeRoom(output, textLength + lineEnd.size());
   char* const into = copyPieces(pieces, output.pending.extend(textLength + lineEnd.size()));
-  std::memcpy(into, lineEnd.data(), lineEnd.size());
+  // Stored, not copied: a freestanding build (DOS) would call memcpy for
+  // the two bytes of every echoed line.
+  into[0] = lineEnd[0];
+  into[1] = lineEnd[1];
   output.column = 1;
   flushWhenFull(output);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/line_pieces.h"
+
 namespace kolvex::screen {
 
 // Bytes waiting for one large write. Every echoed line is appended here in
@@ -65,9 +67,8 @@ void writePlainLineEnd(PlainOutput& output);
 void writePlainLine(PlainOutput& output, std::string_view text);
 // The pieces' bytes one after the other, then a line end, for a line known
 // to hold nothing that would leave as something else: no CR or LF, and not
-// towards a terminal. textLength is the pieces' length added up.
-void writeUntranslatedLine(PlainOutput& output, std::span<const std::string_view> pieces,
-                           std::size_t textLength);
+// towards a terminal.
+void writeUntranslatedLine(PlainOutput& output, LinePieces pieces);
 // Sends everything buffered, now.
 void flush(PlainOutput& output);
 

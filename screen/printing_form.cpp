@@ -217,11 +217,9 @@ void PrintingForm::printLine(std::string_view text) {
 // The pieces one after another, with the fit rule on their whole length:
 // the same cells as the line joined, without a second copy of a line that
 // may be 32,766 characters long.
-void PrintingForm::printLine(std::span<const std::string_view> pieces, bool /*holdsLineBreaks*/) {
-  std::size_t length = 0;
-  for (const std::string_view piece : pieces) length += piece.size();
+void PrintingForm::printLine(LinePieces pieces, bool /*holdsLineBreaks*/) {
   take();
-  if (needsLineEndFirst(model.cursorColumn, model.width, length)) lineEnd();
+  if (needsLineEndFirst(model.cursorColumn, model.width, pieces.length())) lineEnd();
   for (const std::string_view piece : pieces) printRest(piece);
   endLine();
 }

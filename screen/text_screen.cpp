@@ -134,7 +134,7 @@ void printLine(std::string_view text) {
   onScreen([&](ScreenForm& form) { form.printLine(text); });
 }
 
-void printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks) {
+void printLine(LinePieces pieces, bool holdsLineBreaks) {
   onScreen([&](ScreenForm& form) { form.printLine(pieces, holdsLineBreaks); });
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/line_pieces.h"
+
 namespace kolvex::screen {
 
 void start();
@@ -20,7 +22,7 @@ void endLine();
 void printLine(std::string_view text);
 // printLine of the text joined from the pieces. holdsLineBreaks false
 // promises that no piece holds a CR or LF, which then need not be looked for.
-void printLine(std::span<const std::string_view> pieces, bool holdsLineBreaks);
+void printLine(LinePieces pieces, bool holdsLineBreaks);
 void setWindow(std::int16_t top, std::int16_t bottom);
 void resetWindow();
 void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column);

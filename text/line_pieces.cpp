@@ -4,10 +4,8 @@
 
 namespace kolvex {
 
-std::size_t piecesLength(LinePieces pieces) {
-  std::size_t length = 0;
-  for (const std::string_view piece : pieces) length += piece.size();
-  return length;
+LinePieces::LinePieces(std::span<const std::string_view> pieces) : pieces_(pieces), length_(0) {
+  for (const std::string_view piece : pieces) length_ += piece.size();
 }
 
 char* copyPieces(LinePieces pieces, char* into) {
@@ -22,7 +20,7 @@ char* copyPieces(LinePieces pieces, char* into) {
 
 void joinPieces(LinePieces pieces, std::string& text) {
   text.clear();
-  text.reserve(piecesLength(pieces));
+  text.reserve(pieces.length());
   for (const std::string_view piece : pieces) text += piece;
 }
 

@@ -10,10 +10,24 @@
 
 namespace kolvex {
 
-using LinePieces = std::span<const std::string_view>;
+// The pieces with the length of the line they make, which every taker
+// needs before the first byte and the maker of the pieces already knows.
+class LinePieces {
+ public:
+  LinePieces(std::span<const std::string_view> pieces, std::size_t length)
+      : pieces_(pieces), length_(length) {}
+  // Adds the lengths up, for pieces made without them.
+  explicit LinePieces(std::span<const std::string_view> pieces);
 
-// The length of the line the pieces make.
-std::size_t piecesLength(LinePieces pieces);
+  auto begin() const { return pieces_.begin(); }
+  auto end() const { return pieces_.end(); }
+  std::size_t size() const { return pieces_.size(); }
+  std::size_t length() const { return length_; }
+
+ private:
+  std::span<const std::string_view> pieces_;
+  std::size_t length_;
+};
 
 // Copies the pieces' bytes one after the other to into; gives the place
 // after the last one.

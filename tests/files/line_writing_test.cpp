@@ -66,7 +66,7 @@ TEST_P(WriteOutPattern, ReachesTheHostOnlyWhenTheBufferIsFull) {
     std::vector<std::string> texts;
     for (const std::size_t length : GetParam().lastLinePieces) texts.emplace_back(length, fill++);
     const std::vector<std::string_view> pieces(texts.begin(), texts.end());
-    writeLine(1, pieces);
+    writeLine(1, LinePieces(pieces));
     for (const std::string& text : texts) expectedContent += text;
     expectedContent += "\r\n";
   }

@@ -130,7 +130,7 @@ TEST(PlainFormTest, ALineInPiecesLeavesAsTheJoinedLine) {
   for (const Case& c : cases) {
     screen::PlainForm plain(-1, -1, c.towardsTerminal);
     if (!c.before.empty()) plain.printText(c.before);
-    plain.printLine(c.pieces, c.holdsLineBreaks);
+    plain.printLine(LinePieces(c.pieces), c.holdsLineBreaks);
     EXPECT_EQ(plain.output.pending.view(), c.bytes) << c.name;
   }
 }
