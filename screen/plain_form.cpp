@@ -40,7 +40,7 @@ void PlainForm::printLine(std::string_view text) {
   writePlainLine(output, text);
 }
 
-void PlainForm::printLine(LinePieces pieces, bool holdsLineBreaks) {
+void PlainForm::printLine(const LinePieces& pieces, bool holdsLineBreaks) {
   if (output.toTerminal || holdsLineBreaks) {
     // Byte by byte, piece after piece: the bytes the joined line would
     // give, without a second copy of it.

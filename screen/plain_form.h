@@ -24,7 +24,7 @@ class PlainForm final : public ScreenForm {
   void printText(std::string_view text) override;
   void endLine() override;
   void printLine(std::string_view text) override;
-  void printLine(LinePieces pieces, bool holdsLineBreaks) override;
+  void printLine(const LinePieces& pieces, bool holdsLineBreaks) override;
   // The plain form has no window to set: nothing is checked or changed.
   void setWindow(std::int16_t top, std::int16_t bottom) override;
   void resetWindow() override;

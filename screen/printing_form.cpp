@@ -217,7 +217,7 @@ void PrintingForm::printLine(std::string_view text) {
 // The pieces one after another, with the fit rule on their whole length:
 // the same cells as the line joined, without a second copy of a line that
 // may be 32,766 characters long.
-void PrintingForm::printLine(LinePieces pieces, bool /*holdsLineBreaks*/) {
+void PrintingForm::printLine(const LinePieces& pieces, bool /*holdsLineBreaks*/) {
   take();
   if (needsLineEndFirst(model.cursorColumn, model.width, pieces.length())) lineEnd();
   for (const std::string_view piece : pieces) printRest(piece);

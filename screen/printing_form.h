@@ -19,7 +19,7 @@ class PrintingForm : public ScreenForm {
   void printText(std::string_view text) override;
   void endLine() override;
   void printLine(std::string_view text) override;
-  void printLine(LinePieces pieces, bool holdsLineBreaks) override;
+  void printLine(const LinePieces& pieces, bool holdsLineBreaks) override;
   void setWindow(std::int16_t top, std::int16_t bottom) override;
   void resetWindow() override;
 

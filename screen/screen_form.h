@@ -32,7 +32,7 @@ class ScreenForm {
   virtual void printLine(std::string_view text) = 0;
   // printLine of the text joined from the pieces. holdsLineBreaks false: no
   // piece holds a CR or LF.
-  virtual void printLine(LinePieces pieces, bool holdsLineBreaks) = 0;
+  virtual void printLine(const LinePieces& pieces, bool holdsLineBreaks) = 0;
   virtual void setWindow(std::int16_t top, std::int16_t bottom) = 0;
   virtual void resetWindow() = 0;
   void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column);
