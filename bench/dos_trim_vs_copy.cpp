@@ -6,8 +6,9 @@
 // under cycles=max DOSBox starts slow and speeds up as it goes. DOSBox's
 // own COPY runs outside the emulated time (a 20 MB COPY takes no tick at
 // all), so the reference is BUFCOPY, emulated code making the same 512-byte
-// DOS reads and writes; COPY is shown beside it. Each is run three times in
-// turn and the best of each is compared.
+// DOS reads and writes; COPY is shown beside it. A tick is a large part of
+// one run, so each is timed over four runs in a row, three times in turn,
+// and the best of each is compared.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,11 +36,16 @@ int main(int argc, char** argv) {
   session.cycles = argc > 2 ? argv[2] : "fixed 10000";
 
   constexpr int rounds = 3;
+  constexpr int runsTimedTogether = 4;
+  const auto timed = [&](const std::string& command) {
+    for (int run = 0; run < runsTimedTogether; ++run) session.run(command);
+    session.recordTicks();
+  };
   session.recordTicks();
   for (int round = 0; round < rounds; ++round) {
-    session.run("COPY FILES.BBS OTHER.BBS > NUL").recordTicks();
-    session.run("BUFCOPY FILES.BBS OTHER.BBS").recordTicks();
-    session.run("KOLVEX FILES.BBS 32 > NUL").recordTicks();
+    timed("COPY FILES.BBS OTHER.BBS > NUL");
+    timed("BUFCOPY FILES.BBS OTHER.BBS");
+    timed("KOLVEX FILES.BBS 32 > NUL");
   }
   // The time to the status screen, bounded from above by a run that
   // draws it and stops at once on a missing list; with its input not the
@@ -62,11 +68,14 @@ int main(int argc, char** argv) {
   }
   const long statusScreen = result.ticks[expectedTicks - 1] - result.ticks[expectedTicks - 2];
   const double tick = 65536.0 / 1193182.0;
-  std::printf("list: %zu bytes, cycles=%s\n", list.size(), session.cycles.c_str());
-  std::printf("COPY:             %4ld ticks (%.2f s)\n", copy, copy * tick);
-  std::printf("BUFCOPY:          %4ld ticks (%.2f s)\n", bufferCopy, bufferCopy * tick);
-  std::printf("KOLVEX > NUL:     %4ld ticks (%.2f s)\n", trim, trim * tick);
-  // A tick's rounding on each side: a reference under a tick has no ratio.
+  const auto perRun = [&](long ticks) { return static_cast<double>(ticks) / runsTimedTogether; };
+  std::printf("list: %zu bytes, cycles=%s, ticks a run over %d runs\n", list.size(),
+              session.cycles.c_str(), runsTimedTogether);
+  std::printf("COPY:             %6.2f ticks (%.2f s)\n", perRun(copy), perRun(copy) * tick);
+  std::printf("BUFCOPY:          %6.2f ticks (%.2f s)\n", perRun(bufferCopy),
+              perRun(bufferCopy) * tick);
+  std::printf("KOLVEX > NUL:     %6.2f ticks (%.2f s)\n", perRun(trim), perRun(trim) * tick);
+  // A reference under a tick has no ratio.
   if (bufferCopy > 0) {
     std::printf("ratio:            %.2f (KOLVEX / BUFCOPY)\n",
                 static_cast<double>(trim) / static_cast<double>(bufferCopy));
