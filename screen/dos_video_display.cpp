@@ -4,7 +4,9 @@
 // the border and the mode, which differ from adapter to adapter.
 #include "screen/dos_video_display.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "dos/dos_far_memory.h"
 #include "dos/dos_interrupts.h"
@@ -135,6 +137,7 @@ class BiosTextDisplay final : public VideoDisplay {
   }
 
   void placeCursor(int row, int column) override {
+    wrapPending_ = false;
     Registers video;
     video.ax = 0x0200;
     video.bx = dos::word(page_, 0);
@@ -154,8 +157,30 @@ class BiosTextDisplay final : public VideoDisplay {
   }
 
   // Standard output is the console whenever this display is used: DOS's
-  // console driver writes the bytes at the BIOS cursor.
-  void writeConsoleText(std::string_view text) override { sendAll(standardOutputFd(), text); }
+  // console driver writes the bytes at the BIOS cursor. It moves to the next
+  // row as soon as a row's last column is written, where KOLVEX's screen
+  // waits for the next character: an 80-character report line would leave
+  // an empty row under it. Text that ends in a row's last column keeps its
+  // last character back and puts it in place with the BIOS, which leaves
+  // the cursor on it; what comes next decides, as on the screen.
+  void writeConsoleText(std::string_view text) override {
+    if (text.empty()) return;
+    if (wrapPending_) {
+      wrapPending_ = false;
+      if (!isControl(text.front())) sendAll(standardOutputFd(), "\r\n");
+    }
+    if (!endsInLastColumn(text)) {
+      sendAll(standardOutputFd(), text);
+      return;
+    }
+    sendAll(standardOutputFd(), text.substr(0, text.size() - 1));
+    Registers video;
+    video.ax = dos::word(0x0A, static_cast<std::uint8_t>(text.back()));
+    video.bx = dos::word(page_, 0);
+    video.cx = 1;
+    dos::callVideoBios(video);
+    wrapPending_ = true;
+  }
 
   void ringBell() override {
     // Direct console output: no break check, no printer echo.
@@ -206,6 +231,19 @@ class BiosTextDisplay final : public VideoDisplay {
     }
   }
 
+  static bool isControl(char byte) { return static_cast<unsigned char>(byte) < 32; }
+
+  // Glyphs only, whose last one lands in the last column of a row: a
+  // control byte moves the console's cursor by rules of its own.
+  bool endsInLastColumn(std::string_view text) {
+    for (const char byte : text) {
+      if (isControl(byte)) return false;
+    }
+    const auto columns = static_cast<std::size_t>(start_.columns);
+    const auto before = static_cast<std::size_t>(cursor().column - 1);
+    return (before + text.size()) % columns == 0;
+  }
+
   void setCursorShape(std::uint16_t shape) {
     Registers video;
     video.ax = 0x0100;
@@ -220,6 +258,8 @@ class BiosTextDisplay final : public VideoDisplay {
 
   bool looked_ = false;
   bool waitsForRetrace_ = false;
+  // A row's last column was written and the cursor left on it.
+  bool wrapPending_ = false;
   DisplayStart start_;
   std::uint16_t segment_ = colorBuffer;
   std::uint16_t pageOffset_ = 0;

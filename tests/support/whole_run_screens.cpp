@@ -99,6 +99,21 @@ std::vector<WholeRunScreen> makeScenes() {
        bars,
        10,
        1});
+  // A report line of exactly 80 characters fills its row and takes no
+  // second one: the wrap waits for a character that never comes.
+  scenes.push_back(
+      {"ReportFillingItsRow",
+       {{"FILES.$$$", numberedList(2)}},
+       {"FILES.$$$", "32"},
+       0,
+       WholeRunScreen::Ending::AtTheKeyPrompt,
+       {title, "       The File I'm working on: FILES.$$$", "The Column The Desc. Starts on: 32",
+        " The New Filename I'm Creating: FILES.$$$", "", "",
+        "File already open in line No line number in module KOLVEX   at address 1000:0102", "",
+        "Hit any key to return to system"},
+       bars,
+       10,
+       1});
   // Started with the cursor on the bottom row, the usage text scrolls rows
   // 1 to 24 once to stand on row 24, then with every line end, and never
   // touches row 25: 21 rows up in all.
