@@ -42,9 +42,11 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2
 # right after its closing message, so what the time goes on is starting
 # each program under Wine and the screen runs' pauses on the console: the
 # whole-program tests took 16 s in one process and 4 s in four. The tests
-# that fail are named and run once more on their own.
-shards=4
+# that fail are named and run once more on their own, since Wine may fail
+# to start a program here too. Usage: run_against_wine SHARDS PROGRAM ARGS.
 run_against_wine() {
+  shards=$1
+  shift
   program=$1
   log="$build/$(basename "$program")"
   pids=
@@ -91,12 +93,12 @@ run_against_wine() {
 not_on_wine='Keys/KeyEndingThePause.*'
 linux_only='TrimmingRun.ResultThatIsASymbolicLinkIsRefused:DosNamesRun.AnAbsoluteNameReachesTheListThroughAnAlias'
 export KOLVEX_WINDOWS_BUILD="$build" KOLVEX_BINARY="$root/tools/wine-kolvex.sh"
-KOLVEX_SCREEN_FROM_CONSOLE_TAP=1 run_against_wine "$root/build/release/tests/e2e/kolvex_e2e_tests" \
+KOLVEX_SCREEN_FROM_CONSOLE_TAP=1 run_against_wine 4 "$root/build/release/tests/e2e/kolvex_e2e_tests" \
   --gtest_filter="-$not_on_wine:$linux_only"
 # Ctrl+C on the pseudo-terminal Wine's console reads, and the status after
 # it; the console's settings after each way out, read from inside the
 # console by kolvex_console_screen.exe, and the keys that end the pause.
-run_against_wine "$root/build/release/tests/wine/kolvex_wine_tests"
+run_against_wine 4 "$root/build/release/tests/wine/kolvex_wine_tests"
 
 # The ZIP unpacks into a folder of its own, never into the folder it is
 # opened in, and that folder holds the program, the README, the changes,
@@ -145,9 +147,10 @@ grep -qF 'Task Scheduler' "$unpacked/$folder/KOLVEX-AREAS.TXT" || {
 # kolvex.exe, over the same trees as the Linux script. The progress on a
 # terminal is the Linux script's alone (cmd.exe cannot tell a console from
 # a file), and so is an area with two lists differing only in case, which
-# Windows takes for one file.
+# Windows takes for one file. One process: the tests time the runs.
 KOLVEX_AREAS="$root/tools/wine-kolvex-areas.sh" KOLVEX_WINDOWS_AREAS="$unpacked/$folder" \
-  "$root/build/release/tests/areas/kolvex_areas_tests" --gtest_filter='-AreasRun.ShowsItsProgressOnATerminal' </dev/null
+  run_against_wine 1 "$root/build/release/tests/areas/kolvex_areas_tests" \
+  --gtest_filter='-AreasRun.ShowsItsProgressOnATerminal' </dev/null
 dlls=$(x86_64-w64-mingw32-objdump -p "$build/driver/kolvex.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 for dll in $dlls; do
   case "$dll" in
