@@ -37,17 +37,19 @@ Word loadWord(const char* from) {
   return word;
 }
 
-// The place of the first marked byte of a word with marks: the lowest
-// marked byte is always a true one, since a borrow only runs towards higher
-// bytes, and it is the least significant only where the processor puts the
-// lowest byte in memory there.
+// The place of the first marked byte of a word with marks. The least
+// significant marked byte is always a true one, since a borrow only runs
+// towards more significant bytes; where the processor keeps the most
+// significant byte first, a false mark may come before the true one, and
+// findRuleByte's look at the byte passes over it.
 std::size_t firstMarkedByte(Word marks) {
   const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
                                                              : std::countl_zero(marks);
   return static_cast<std::size_t>(bit) / 8;
 }
 
-// The first byte at most Ctrl-Z in [from, to).
+// The first byte at most Ctrl-Z in [from, to), or a byte before it that a
+// false mark points at.
 const char* findLowByte(const char* from, const char* to) {
   constexpr std::size_t word = sizeof(Word);
   for (auto steps = static_cast<std::size_t>(to - from) / stepBytes; steps > 0; --steps) {
@@ -74,7 +76,7 @@ const char* findLowByte(const char* from, const char* to) {
 }  // namespace
 
 // Words of bytes in plain integer arithmetic, for any processor and either
-// byte order. A low byte that has no rule (a tab, an ANSI escape) only
+// byte order. A low byte that has no rule (a tab, a form feed) only
 // starts the search again behind it.
 const char* findRuleByte(const char* from, const char* to, bool ctrlZIsData) {
   for (;;) {

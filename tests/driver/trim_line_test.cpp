@@ -56,6 +56,8 @@ TEST(TrimLine, RewritesEntryLinesOnly) {
     testing::ThrowingRunErrors throwing;
     const TrimmedLine trimmed = trimLine(c.line, static_cast<std::int16_t>(c.column));
     EXPECT_EQ(joined(trimmed), c.expected) << c.line << " @" << c.column;
+    // The writer and the echo take the line's length from here.
+    EXPECT_EQ(trimmed.pieces().length(), c.expected.size()) << c.line << " @" << c.column;
     EXPECT_TRUE(piecesLieIn(trimmed, c.line)) << c.line << " @" << c.column;
   }
 }
