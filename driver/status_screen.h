@@ -2,7 +2,6 @@
 // the echo window, and the closing sequence.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "driver/trim_request.h"

@@ -130,8 +130,8 @@ void writeUntranslatedLine(PlainOutput& output, LinePieces pieces) {
   // the two bytes of every echoed line.
   into[0] = lineEnd[0];
   into[1] = lineEnd[1];
-  // A batch this filled to the brim leaves before the next bytes do.
   output.column = 1;
+  // A batch filled to the brim leaves with the next bytes, in makeRoom.
 }
 
 void flush(PlainOutput& output) {

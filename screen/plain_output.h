@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
