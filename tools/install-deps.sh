@@ -35,12 +35,10 @@ fi
 # run them, groff for the manual as text.
 [ "${KOLVEX_WITH_WINDOWS:-0}" = 1 ] &&
   packages="$packages g++-mingw-w64-x86-64-posix wine64 groff-base"
-# The DOS build's tests: DOSBox, and for the keys a display of their own
-# and a way to type into it.
-[ "${KOLVEX_WITH_DOS:-0}" = 1 ] && packages="$packages dosbox xvfb xdotool"
-
-# The DOS build's batch file runs in DOSBox; its manual is set with groff.
-[ "${KOLVEX_WITH_DOS:-0}" = 1 ] && packages="$packages dosbox groff-base"
+# The DOS build's tests and its batch file run in DOSBox; the keys need a
+# display of their own and a way to type into it; the manual is set with
+# groff.
+[ "${KOLVEX_WITH_DOS:-0}" = 1 ] && packages="$packages dosbox xvfb xdotool groff-base"
 
 missing=""
 for package in $packages; do

@@ -467,12 +467,13 @@ TEST_F(KolvexDos, KeyEndingThePauseIsLeftForTheShell) {
   run.withKeyboard = true;
   run.watchedTexts = {closingLastLine};
   run.recordTicks().run("KOLVEX FILES.BBS 32").recordTicks().run("CHOICE /C:xy > NUL");
+  run.run("ECHO ended> ENDED.TXT");
   DosBox dosbox(run);
   ASSERT_TRUE(dosbox.waitForCue("S1", 30s)) << "the pause did not begin";
   dosbox.typeKeys({"x"});
   // Were the key taken away, CHOICE would wait; it gets another, which
   // shows as the wrong errorlevel instead of a hang.
-  if (dosbox.waitForCue("K", 3s)) dosbox.typeKeys({"y"});
+  if (!dosbox.waitForFile("ENDED.TXT", 30s)) dosbox.typeKeys({"y"});
   const DosSessionResult result = dosbox.finish();
   ASSERT_TRUE(result.completed) << result.dosboxLog;
   EXPECT_EQ(result.errorlevels.at(1), 0);

@@ -41,17 +41,6 @@ bool hasColors(const TerminalCell& cell, std::uint8_t foreground, std::uint8_t b
   return cell.foreground == indexedColor(foreground) && cell.background == indexedColor(background);
 }
 
-std::string listOf(int lines) {
-  std::string list;
-  for (int i = 1; i <= lines; ++i) {
-    char line[96];
-    std::snprintf(line, sizeof line, "FILE%04d.ZIP %8d 01-02-94 Description number %d\r\n", i,
-                  i * 100, i);
-    list += line;
-  }
-  return list;
-}
-
 class RunScreen : public ::testing::Test {
  protected:
   void SetUp() override { directory_ = makeScratchDirectory(); }
@@ -173,7 +162,7 @@ TEST_F(RunScreen, ListWithoutColumnShowsTheSameUsageScreenAndFails) {
 
 TEST_F(RunScreen, StatusRowsAndEcho) {
   // A last line too long to read stops the run with the echo still in view.
-  writeFileBytes(directory_ / "FILES.BBS", listOf(3) + std::string(32767, 'y'));
+  writeFileBytes(directory_ / "FILES.BBS", numberedList(3) + std::string(32767, 'y'));
   PtyTerminal terminal(25, 80, terminalOptions());
   start(terminal, {"files.bbs", "32"});
   // The 84-character report fills row 10 and ends on row 11; the prompt follows an empty row.
@@ -202,7 +191,7 @@ TEST_F(RunScreen, StatusRowsAndEcho) {
 }
 
 TEST_F(RunScreen, LongListScrollsOnlyTheEchoWindow) {
-  writeFileBytes(directory_ / "FILES.BBS", listOf(30));
+  writeFileBytes(directory_ / "FILES.BBS", numberedList(30));
   PtyTerminal terminal(25, 80, terminalOptions());
   start(terminal, {"FILES.BBS", "32"});
   // 30 lines and the 21 of the closing message: the window shows the last 19 and the cursor row.
@@ -221,7 +210,7 @@ TEST_F(RunScreen, LongListScrollsOnlyTheEchoWindow) {
 // An 80 by 24 terminal shows the first 24 rows of the 25-row screen: after
 // each echoed line the hidden row 25 is only the empty row the cursor waits on.
 TEST_F(RunScreen, TwentyFourRowTerminalKeepsStatusAndNewestLines) {
-  writeFileBytes(directory_ / "FILES.BBS", listOf(30));
+  writeFileBytes(directory_ / "FILES.BBS", numberedList(30));
   PtyTerminal terminal(24, 80, terminalOptions());
   start(terminal, {"FILES.BBS", "32"});
   endThePause(terminal);
@@ -316,7 +305,7 @@ const ReportCase reportCases[] = {
      "                KOLVEX"},
     {"AfterEchoedLines",
      [](const fs::path& directory) {
-       writeFileBytes(directory / "FILES.BBS", listOf(3) + std::string(32767, 'y'));
+       writeFileBytes(directory / "FILES.BBS", numberedList(3) + std::string(32767, 'y'));
        return std::string("FILES.BBS");
      },
      {{10, illegalCall, lightGrey, black}, {11, "", lightGrey, black}},
@@ -327,7 +316,7 @@ const ReportCase reportCases[] = {
     // scroll the whole screen, four rows before the key.
     {"AtTheBottomRow",
      [](const fs::path& directory) {
-       writeFileBytes(directory / "FILES.BBS", listOf(19) + std::string(32767, 'y'));
+       writeFileBytes(directory / "FILES.BBS", numberedList(19) + std::string(32767, 'y'));
        return std::string("FILES.BBS");
      },
      {{22, illegalCall, lightGrey, black}, {23, "", lightGrey, black}},
@@ -495,7 +484,7 @@ class KeyEndingThePause : public RunScreen, public ::testing::WithParamInterface
 // sequence is taken away whole, since half of one garbles the next command
 // line. The shell shows an escape byte it got as "~".
 TEST_P(KeyEndingThePause, LeavesOnlyACharacterKeyForTheShell) {
-  writeFileBytes(directory_ / "FILES.BBS", listOf(2));
+  writeFileBytes(directory_ / "FILES.BBS", numberedList(2));
   PtyTerminal terminal(25, 80, terminalOptions());
   PtyProgram program;
   program.argv = {"/bin/sh", "-c",
