@@ -14,7 +14,7 @@ inline bool isRuleByte(char byte, bool ctrlZIsData) {
          (byte == ctrlZ && !ctrlZIsData);
 }
 
-// One byte at a time: what every kernel does with the bytes its wide steps
+// One byte at a time: what a kernel does with the bytes its wide steps
 // leave over.
 inline const char* findRuleByteEachByte(const char* from, const char* to, bool ctrlZIsData) {
   for (; from != to; ++from) {

@@ -96,11 +96,7 @@ void writeLine(FileNumber number, LinePieces pieces) {
   // Most lines and their line end fit in what is left of a disk file's
   // buffer: each piece copied once, no write-out.
   if (!file.isDevice && length <= transferBufferSize - file.waitingBytes) {
-    char* const into = copyPieces(pieces, file.buffer.data() + file.waitingBytes);
-    // Stored, not copied: a freestanding build (DOS) would call memcpy for
-    // the two bytes of every line.
-    into[0] = carriageReturn;
-    into[1] = lineFeed;
+    copyPiecesAndLineEnd(pieces, file.buffer.data() + file.waitingBytes);
     file.waitingBytes += length;
     return;
   }

@@ -23,9 +23,15 @@ void PlainForm::clear() {
   if (consoleFd_ >= 0) sendAll(consoleFd_, "\x1b[H\x1b[2J");
 }
 
-void PlainForm::printText(std::string_view text) {
+// The fit rule on the output's column, before a text of that length; every
+// echoed line starts here, so it is not a call of its own.
+inline void PlainForm::startText(std::size_t length) {
   take();
-  if (needsLineEndFirst(output.column, model.width, text.size())) writePlainLineEnd(output);
+  if (needsLineEndFirst(output.column, model.width, length)) writePlainLineEnd(output);
+}
+
+void PlainForm::printText(std::string_view text) {
+  startText(text.size());
   writePlainText(output, text);
 }
 
@@ -35,27 +41,21 @@ void PlainForm::endLine() {
 }
 
 void PlainForm::printLine(std::string_view text) {
-  take();
-  if (needsLineEndFirst(output.column, model.width, text.size())) writePlainLineEnd(output);
+  startText(text.size());
   writePlainLine(output, text);
 }
 
 void PlainForm::printLine(const LinePieces& pieces, bool holdsLineBreaks) {
+  startText(pieces.length());
   if (output.toTerminal || holdsLineBreaks) {
     // Byte by byte, piece after piece: the bytes the joined line would
     // give, without a second copy of it.
-    take();
-    if (needsLineEndFirst(output.column, model.width, pieces.length())) {
-      writePlainLineEnd(output);
-    }
     for (const std::string_view piece : pieces) writePlainText(output, piece);
     writePlainLineEnd(output);
     return;
   }
   // The echo of most lines into a file or a pipe: nothing in them to
   // translate, so their pieces leave as they are.
-  take();
-  if (needsLineEndFirst(output.column, model.width, pieces.length())) writePlainLineEnd(output);
   writeUntranslatedLine(output, pieces);
 }
 

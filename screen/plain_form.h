@@ -4,8 +4,8 @@
 // the window, the cursor and the colours, but nothing of them is shown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "screen/plain_output.h"
@@ -39,6 +39,8 @@ class PlainForm final : public ScreenForm {
   PlainOutput output;
 
  private:
+  void startText(std::size_t length);
+
   int consoleFd_ = -1;
 };
 

@@ -17,13 +17,10 @@ bool actsOnTerminal(unsigned char code) {
   return (code < 32 && code != 7 && code != 9) || code >= 127;
 }
 
-void flushWhenFull(PlainOutput& output) {
-  if (output.pending.size() >= outputBatchBytes()) flush(output);
-}
-
 // What waits leaves before bytes that would take the buffer past its
-// batch, so that the buffer never grows beyond its first size: on DOS a
-// larger block next to the old one is more than the heap can give.
+// batch, and only then (or at a flush), so that the buffer never grows
+// beyond its first size: on DOS a larger block next to the old one is more
+// than the heap can give.
 void makeRoom(PlainOutput& output, std::size_t count) {
   if (output.fd >= 0 && output.pending.size() + count > outputBatchBytes()) flush(output);
 }
@@ -93,13 +90,11 @@ void writePlainText(PlainOutput& output, std::string_view text) {
     }
     text.remove_prefix(run + 1);
   }
-  flushWhenFull(output);
 }
 
 void writePlainLineEnd(PlainOutput& output) {
   appendBytes(output, lineEnd);
   output.column = 1;
-  flushWhenFull(output);
 }
 
 void writePlainLine(PlainOutput& output, std::string_view text) {
@@ -112,7 +107,6 @@ void writePlainLine(PlainOutput& output, std::string_view text) {
   appendBytes(output, text);
   appendBytes(output, lineEnd);
   output.column = 1;
-  flushWhenFull(output);
 }
 
 void writeUntranslatedLine(PlainOutput& output, LinePieces pieces) {
@@ -125,13 +119,8 @@ void writeUntranslatedLine(PlainOutput& output, LinePieces pieces) {
     return;
   }
   makeRoom(output, textLength + lineEnd.size());
-  char* const into = copyPieces(pieces, output.pending.extend(textLength + lineEnd.size()));
-  // Stored, not copied: a freestanding build (DOS) would call memcpy for
-  // the two bytes of every echoed line.
-  into[0] = lineEnd[0];
-  into[1] = lineEnd[1];
+  copyPiecesAndLineEnd(pieces, output.pending.extend(textLength + lineEnd.size()));
   output.column = 1;
-  // A batch filled to the brim leaves with the next bytes, in makeRoom.
 }
 
 void flush(PlainOutput& output) {

@@ -156,9 +156,14 @@ void PrintingForm::clear() {
   clearWindowAndLastRow();
 }
 
-void PrintingForm::printText(std::string_view text) {
+// The fit rule on the cursor's column, before a text of that length.
+void PrintingForm::startText(std::size_t length) {
   take();
-  if (needsLineEndFirst(model.cursorColumn, model.width, text.size())) lineEnd();
+  if (needsLineEndFirst(model.cursorColumn, model.width, length)) lineEnd();
+}
+
+void PrintingForm::printText(std::string_view text) {
+  startText(text.size());
   printRest(text);
 }
 
@@ -218,8 +223,7 @@ void PrintingForm::printLine(std::string_view text) {
 // the same cells as the line joined, without a second copy of a line that
 // may be 32,766 characters long.
 void PrintingForm::printLine(const LinePieces& pieces, bool /*holdsLineBreaks*/) {
-  take();
-  if (needsLineEndFirst(model.cursorColumn, model.width, pieces.length())) lineEnd();
+  startText(pieces.length());
   for (const std::string_view piece : pieces) printRest(piece);
   endLine();
 }

@@ -5,8 +5,8 @@
 // so a terminal and the PC display follow the same rules by construction.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "screen/screen_form.h"
@@ -51,6 +51,8 @@ class PrintingForm : public ScreenForm {
   virtual void windowSet(int /*top*/) {}
 
  private:
+  void startText(std::size_t length);
+
   // The glyphs printed since the last control or line end, all in one row.
   struct GlyphRun {
     bool active = false;

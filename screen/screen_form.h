@@ -1,9 +1,10 @@
-// The two forms the run's screen can take on standard output, chosen once
-// at start: the terminal form draws the PC screen with control sequences,
-// the plain form writes its texts as plain lines. A refused argument raises
+// The forms the run's screen can take on standard output, chosen once at
+// start: the terminal form draws the PC screen with control sequences, the
+// display form writes it into a PC's display buffer, the plain form writes
+// its texts as plain lines. A refused argument raises
 // errors::IllegalFunctionCall and changes nothing; colours and the cursor's
-// place are checked alike in both forms. What an operation sends stays
-// buffered until flush or flushIfDue.
+// place are checked alike in every form. What the terminal and plain forms
+// send stays buffered until flush or flushIfDue.
 #pragma once
 
 #include <chrono>

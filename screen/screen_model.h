@@ -1,6 +1,7 @@
 // What the screen holds, as the PC text console holds it: cells of a code
 // and an attribute, the cursor with its pending wrap, the text window and
-// the current colours. The model alone decides; a terminal is only told.
+// the current colours. The model alone decides; a terminal or a display
+// buffer is only told.
 #pragma once
 
 #include <cstddef>

@@ -33,6 +33,17 @@ class LinePieces {
 // after the last one.
 char* copyPieces(LinePieces pieces, char* into);
 
+// The same, then CR LF, as every written and echoed line ends: inline, for
+// it runs twice for every line.
+inline char* copyPiecesAndLineEnd(LinePieces pieces, char* into) {
+  into = copyPieces(pieces, into);
+  // Stored, not copied: a freestanding build (DOS) would call memcpy for the
+  // two bytes.
+  into[0] = '\r';
+  into[1] = '\n';
+  return into + 2;
+}
+
 // The line the pieces make, in text's own storage.
 void joinPieces(LinePieces pieces, std::string& text);
 
