@@ -3,6 +3,7 @@
 // standard headers call on a failure. With no exceptions, a failure of the
 // library ends the run through the out-of-memory hook.
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 
 #include "dos/dos_cxx_support.h"
@@ -20,8 +21,7 @@ void setLibraryFailureHook(LibraryFailureHook hook) {
 [[noreturn]] void libraryFailure() {
   if (libraryFailureHook != nullptr) libraryFailureHook();
   // No hook yet: nothing of the run has started, so nothing is lost.
-  asm volatile("movw $0x4cff, %%ax\n\tint $0x21" ::: "memory");
-  __builtin_unreachable();
+  std::_Exit(255);
 }
 
 }  // namespace kolvex::dos

@@ -1,6 +1,6 @@
 // How a failure inside the C++ library (no memory for a text, a length
-// past the limit) ends the run: the run's frame installs a hook that
-// reports it as any other run error.
+// past the limit) ends the run: the start-up of the platform installs a
+// hook that reports it as any other run error.
 #pragma once
 
 namespace kolvex::dos {

@@ -61,9 +61,6 @@ dosInterrupt\number:
 .endm
 
         INTERRUPT_CALL 10
-        INTERRUPT_CALL 11
         INTERRUPT_CALL 16
-        INTERRUPT_CALL 17
-        INTERRUPT_CALL 1A
         INTERRUPT_CALL 21
         INTERRUPT_CALL 2F

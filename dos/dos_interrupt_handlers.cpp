@@ -29,14 +29,17 @@ struct Slot {
 
 constexpr std::size_t slotCount = 8;
 std::array<Slot, slotCount> slots;
-// The order of taking, for giving back in reverse.
-std::array<std::uint8_t, slotCount> takenOrder{};
-std::size_t takenCount = 0;
 
 using Entry = void (*)();
 const std::array<Entry, slotCount> entries = {
     dosInterruptEntry0, dosInterruptEntry1, dosInterruptEntry2, dosInterruptEntry3,
     dosInterruptEntry4, dosInterruptEntry5, dosInterruptEntry6, dosInterruptEntry7};
+
+std::uint16_t codeSegment() {
+  std::uint16_t segment = 0;
+  asm("movw %%cs, %0" : "=r"(segment));
+  return segment;
+}
 
 std::uint16_t codeOffset(const void* symbol) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(symbol));
@@ -55,12 +58,6 @@ Slot* slotOf(std::uint8_t vector) {
 
 }  // namespace
 
-std::uint16_t codeSegment() {
-  std::uint16_t segment = 0;
-  asm("movw %%cs, %0" : "=r"(segment));
-  return segment;
-}
-
 void takeInterrupt(std::uint8_t vector, InterruptHandler handler) {
   pokeWord({codeSegment(), codeOffset(dosHandlerDataSegment)}, dataSegment());
   if (Slot* slot = slotOf(vector)) {
@@ -75,37 +72,19 @@ void takeInterrupt(std::uint8_t vector, InterruptHandler handler) {
     pokeWord(keep, before.offset);
     pokeWord({keep.segment, static_cast<std::uint16_t>(keep.offset + 2)}, before.segment);
     slot = Slot{true, vector, handler};
-    takenOrder[takenCount++] = vector;
     setInterruptVector(vector,
                        {codeSegment(), codeOffset(reinterpret_cast<const void*>(entries[index]))});
     return;
   }
 }
 
-FarAddress previousHandler(std::uint8_t vector) {
-  for (std::size_t index = 0; index < slotCount; ++index) {
-    if (!slots[index].taken || slots[index].vector != vector) continue;
-    const FarAddress keep = previousHandlerSlot(index);
-    return {peekWord({keep.segment, static_cast<std::uint16_t>(keep.offset + 2)}), peekWord(keep)};
-  }
-  return interruptVector(vector);
-}
-
 void giveInterruptBack(std::uint8_t vector) {
   Slot* slot = slotOf(vector);
   if (slot == nullptr) return;
-  setInterruptVector(vector, previousHandler(vector));
+  const FarAddress keep = previousHandlerSlot(static_cast<std::size_t>(slot - slots.data()));
+  setInterruptVector(vector, {peekWord({keep.segment, static_cast<std::uint16_t>(keep.offset + 2)}),
+                              peekWord(keep)});
   slot->taken = false;
-  for (std::size_t i = 0; i < takenCount; ++i) {
-    if (takenOrder[i] != vector) continue;
-    for (std::size_t j = i + 1; j < takenCount; ++j) takenOrder[j - 1] = takenOrder[j];
-    --takenCount;
-    break;
-  }
-}
-
-void giveEveryInterruptBack() {
-  while (takenCount > 0) giveInterruptBack(takenOrder[takenCount - 1]);
 }
 
 }  // namespace kolvex::dos

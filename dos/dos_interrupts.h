@@ -36,10 +36,7 @@ inline std::uint16_t word(std::uint8_t highByte, std::uint8_t lowByte) {
 
 extern "C" {
 void dosInterrupt10(Registers* registers);  // BIOS video
-void dosInterrupt11(Registers* registers);  // BIOS equipment list
 void dosInterrupt16(Registers* registers);  // BIOS keyboard
-void dosInterrupt17(Registers* registers);  // BIOS printer
-void dosInterrupt1A(Registers* registers);  // BIOS time of day
 void dosInterrupt21(Registers* registers);  // DOS
 void dosInterrupt2F(Registers* registers);  // multiplex
 }

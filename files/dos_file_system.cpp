@@ -67,11 +67,21 @@ int callFiles(Registers& registers) {
   return hostErrorOfDosError(code == dos_error::accessDenied ? extendedError() : code);
 }
 
-void closeQuietly(std::uint16_t handle) {
+// DOS writes what it still holds of the file here; the handle is gone even
+// when that fails.
+int closeDosHandle(std::uint16_t handle) {
   Registers registers;
   registers.ax = 0x3E00;
   registers.bx = handle;
-  callFiles(registers);
+  return callFiles(registers);
+}
+
+// The handle a call opened, or its error. An Ignore answer lets the call
+// succeed after its critical error: that handle is closed again.
+HostResult<int> openedHandle(const Registers& registers, int error) {
+  if (error == 0) return {registers.ax, 0};
+  if (!registers.carry()) closeDosHandle(registers.ax);
+  return {-1, error};
 }
 
 HostResult<std::uint16_t> deviceInformation(int handle) {
@@ -100,14 +110,9 @@ HostResult<int> openHandle(const std::string& path, std::uint8_t access) {
   Registers registers;
   registers.ax = dos::word(0x3D, access);
   registers.dx = offsetOf(path.c_str());
-  const int error = callFiles(registers);
-  if (error != 0) {
-    // An Ignore answer lets the call succeed after its critical error.
-    if (!registers.carry()) closeQuietly(registers.ax);
-    return {-1, error};
-  }
-  useRawModeOnDevice(registers.ax);
-  return {registers.ax, 0};
+  const HostResult<int> opened = openedHandle(registers, callFiles(registers));
+  if (opened.error == 0) useRawModeOnDevice(opened.value);
+  return opened;
 }
 
 std::string rootOf(char driveLetter) {
@@ -172,11 +177,7 @@ class DosFileSystem final : public HostFileSystem {
     if (error != 0 && registers.carry() && registers.ax == fileExists) {
       return openHandle(path, writeAccess);
     }
-    if (error != 0) {
-      if (!registers.carry()) closeQuietly(registers.ax);
-      return {-1, error};
-    }
-    return {registers.ax, 0};
+    return openedHandle(registers, error);
   }
 
   // A transfer never passes the 64 KB of the data segment, so its size
@@ -217,12 +218,7 @@ class DosFileSystem final : public HostFileSystem {
   }
 
   HostResult<bool> closeHandle(int handle) override {
-    // DOS writes what it still holds of the file here; the handle is gone
-    // even when that fails.
-    Registers registers;
-    registers.ax = 0x3E00;
-    registers.bx = static_cast<std::uint16_t>(handle);
-    const int error = callFiles(registers);
+    const int error = closeDosHandle(static_cast<std::uint16_t>(handle));
     return {error == 0, error};
   }
 

@@ -10,14 +10,6 @@
 
 namespace kolvex {
 
-char currentDrive() {
-  return hostFileSystem().currentDrive();
-}
-
-bool driveExists(char driveLetter) {
-  return hostFileSystem().driveExists(driveLetter);
-}
-
 std::string dosCurrentDirectory(char driveLetter) {
   HostFileSystem& host = hostFileSystem();
   const auto current = host.driveCurrentDirectory(driveLetter);

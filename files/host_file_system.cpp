@@ -12,6 +12,14 @@ HostFileSystem& hostFileSystem() {
   return *fileSystemInUse;
 }
 
+char currentDrive() {
+  return hostFileSystem().currentDrive();
+}
+
+bool driveExists(char driveLetter) {
+  return hostFileSystem().driveExists(driveLetter);
+}
+
 HostFileSystem& useHostFileSystem(HostFileSystem& replacement) {
   HostFileSystem& previous = hostFileSystem();
   fileSystemInUse = &replacement;

@@ -91,14 +91,6 @@ EntrySearch findEntry(const std::string& directory, std::string_view component,
 
 }  // namespace
 
-char currentDrive() {
-  return hostFileSystem().currentDrive();
-}
-
-bool driveExists(char driveLetter) {
-  return hostFileSystem().driveExists(driveLetter);
-}
-
 std::string dosCurrentDirectory(char driveLetter) {
   const WorkingDirectory working = workingDirectory(driveLetter);
   if (!working.known) unknownCurrentDirectory(working.error);

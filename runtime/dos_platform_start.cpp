@@ -34,13 +34,8 @@ void onLibraryFailure() {
   __builtin_unreachable();
 }
 
-// DOS 1 answers the version call with 0.
 void checkVersion() {
-  dos::Registers registers;
-  registers.ax = 0x3000;
-  dos::callDos(registers);
-  const std::uint8_t major = dos::low(registers.ax);
-  const std::uint8_t minor = dos::high(registers.ax);
+  const auto [major, minor] = dos::dosVersion();
   if (major < 2) endWithoutStatus();
   if (major == 2 && minor < 10) {
     raiseRunError(RunError{MessageClass::StartUpReport, startUpReportTooOldDos});

@@ -15,6 +15,8 @@
 #include "dos/dos_far_memory.h"
 #include "dos/dos_interrupt_handlers.h"
 #include "dos/dos_interrupts.h"
+#include "dos/dos_ports.h"
+#include "dos/dos_program.h"
 #include "errors/run_error.h"
 #include "runtime/pc_key_table.h"
 #include "runtime/run_signals.h"
@@ -51,21 +53,11 @@ struct BreakChecking {
 };
 BreakChecking breakChecking;
 
-std::uint8_t readPort(std::uint16_t port) {
-  std::uint8_t value = 0;
-  asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
-  return value;
-}
-
-void writePort(std::uint16_t port, std::uint8_t value) {
-  asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
-}
-
 // The keyboard's byte stays in the controller for the BIOS to read again
 // when the key is passed on. A swallowed key never reaches the BIOS, which
 // would have ended the interrupt.
 dos::AfterInterrupt onKeyboard(dos::InterruptFrame&) {
-  const std::uint8_t scanByte = readPort(keyboardDataPort);
+  const std::uint8_t scanByte = dos::readPort(keyboardDataPort);
   const std::uint8_t shifts = dos::peekByte(biosShiftState);
   const PcKeyAction action = actOnPcKey(
       scanByte, {(shifts & ctrlHeld) != 0, (shifts & altHeld) != 0, suspended != 0, networkFound});
@@ -76,7 +68,7 @@ dos::AfterInterrupt onKeyboard(dos::InterruptFrame&) {
   // run; passed on, it still toggles DOS's own echo of its console.
   if (action.requestsBreak || action.togglesSuspend) noteRunEvent();
   if (action.passedOn) return dos::AfterInterrupt::PassOn;
-  writePort(interruptControllerPort, endOfInterrupt);
+  dos::writePort(interruptControllerPort, endOfInterrupt);
   return dos::AfterInterrupt::Return;
 }
 
@@ -103,17 +95,10 @@ dos::AfterInterrupt onOverflowTrap(dos::InterruptFrame&) {
   raiseFromTrap(errors::Overflow);
 }
 
-std::uint8_t dosMajorVersion() {
-  dos::Registers registers;
-  registers.ax = 0x3000;
-  dos::callDos(registers);
-  return dos::low(registers.ax);
-}
-
 // The multiplex interrupt, from DOS 3 on, answers for a network's
 // redirector.
 bool askForNetwork() {
-  if (dosMajorVersion() < 3) return false;
+  if (dos::dosVersion().major < 3) return false;
   dos::Registers registers;
   registers.ax = 0xB800;
   dos::dosInterrupt2F(&registers);
@@ -158,11 +143,9 @@ void giveBackSignals() {
   dos::giveInterruptBack(keyboardVector);
   dos::giveInterruptBack(biosBreakVector);
   putBreakCheckingBack();
-  dos::giveInterruptBack(divideFaultVector);
   dos::giveInterruptBack(overflowTrapVector);
-  // Whatever else a layer took (the pause's timer tick among them) goes
-  // back too, should the layer that took it not have given it back yet.
-  dos::giveEveryInterruptBack();
+  dos::giveInterruptBack(divideFaultVector);
+  dos::giveInterruptBack(dosControlCVector);
 }
 
 bool takeBreakRequest() {

@@ -1,5 +1,6 @@
 // The console the run talks to: the controlling terminal on POSIX, the
-// console's input and output on Windows. One unit per platform owns it:
+// console's input and output on Windows, the keyboard and the BIOS's
+// display on DOS. One unit per platform owns it:
 // it opens it once for the run, sets its modes and puts them back, owns the
 // keys typed and not read yet and the cursor answer that may come late, and
 // offers the one wait that the pause, the key prompt and the cursor query
@@ -40,9 +41,9 @@ struct ConsoleFacts {
 };
 
 // Opens the console, kept open for the run, and asks the host about it;
-// what TERM and COLORTERM say, the screen's start reads alike on every host. On POSIX nothing is
-// sent to the terminal; on Windows the output is switched to terminal sequences where it takes
-// them.
+// what TERM and COLORTERM say, the screen's start reads alike on every host. On POSIX and DOS
+// nothing is sent to the screen; on Windows the output is switched to terminal sequences where it
+// takes them.
 ConsoleFacts probeConsole();
 
 // The rows and columns of the terminal behind fd, as the host knows them.

@@ -10,6 +10,7 @@
 
 #include "dos/dos_far_memory.h"
 #include "dos/dos_interrupts.h"
+#include "dos/dos_ports.h"
 #include "screen/fd_output.h"
 
 namespace kolvex::screen {
@@ -215,9 +216,7 @@ class BiosTextDisplay final : public VideoDisplay {
 
   static std::uint8_t cgaStatus() {
     constexpr std::uint16_t statusPort = 0x3DA;
-    std::uint8_t status = 0;
-    asm volatile("inb %w1, %b0" : "=a"(status) : "Nd"(statusPort) : "memory");
-    return status;
+    return dos::readPort(statusPort);
   }
 
   // Into the start of a horizontal retrace, when the adapter does not read
