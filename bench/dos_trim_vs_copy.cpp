@@ -11,7 +11,6 @@
 // and the best of each is compared.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "dosbox_session.h"
@@ -20,12 +19,11 @@
 
 int main(int argc, char** argv) {
   using namespace kolvex::testing::dos;
-  const char* exe = argc > 1 ? argv[1] : std::getenv("KOLVEX_DOS_EXE");
-  if (exe == nullptr) exe = KOLVEX_DOS_EXE;
+  const std::string exe = argc > 1 ? std::string(argv[1]) : kolvexDosExe().string();
   DosSession session;
   session.files["KOLVEX.EXE"] = kolvex::testing::readFileBytes(exe);
   if (session.files["KOLVEX.EXE"].empty()) {
-    std::fprintf(stderr, "no KOLVEX.EXE at %s\n", exe);
+    std::fprintf(stderr, "no KOLVEX.EXE at %s\n", exe.c_str());
     return 1;
   }
   kolvex::bench::SampleList sample;

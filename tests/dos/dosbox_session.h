@@ -141,6 +141,10 @@ DosSessionResult runDosSession(const DosSession& session);
 // Where the helper programs (SCRDUMP.COM, KEYCUE.COM, ...) were built.
 std::filesystem::path helperDirectory();
 
+// The KOLVEX.EXE to run: KOLVEX_DOS_EXE in the environment, else the DOS
+// build's.
+std::filesystem::path kolvexDosExe();
+
 // "FILES.$$$" on C:, or nullopt when the session left no such file.
 std::optional<std::string> fileOf(const DosSessionResult& result, const std::string& name);
 

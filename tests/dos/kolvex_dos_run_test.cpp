@@ -23,11 +23,6 @@ using namespace std::chrono_literals;
 using testing::workedExample;
 using testing::workedExampleTrimmed;
 
-fs::path kolvexExe() {
-  const char* path = std::getenv("KOLVEX_DOS_EXE");
-  return path != nullptr ? path : KOLVEX_DOS_EXE;
-}
-
 // The pause, in timer ticks of about 55 ms.
 constexpr long pauseTicks = 91;
 
@@ -50,8 +45,8 @@ void answerKeyPrompt(DosBox& dosbox) {
 class KolvexDos : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kolvexExe())) {
-      GTEST_SKIP() << kolvexExe() << " is not built: tools/dos-check.sh builds it";
+    if (!fs::exists(kolvexDosExe())) {
+      GTEST_SKIP() << kolvexDosExe() << " is not built: tools/dos-check.sh builds it";
     }
   }
 
@@ -59,7 +54,7 @@ class KolvexDos : public ::testing::Test {
   static DosSession session(DriveFiles files = {}) {
     DosSession made;
     made.files = std::move(files);
-    made.files["KOLVEX.EXE"] = readFileBytes(kolvexExe());
+    made.files["KOLVEX.EXE"] = readFileBytes(kolvexDosExe());
     return made;
   }
 

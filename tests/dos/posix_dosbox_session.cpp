@@ -199,6 +199,11 @@ fs::path helperDirectory() {
   return path != nullptr ? path : KOLVEX_DOS_HELPERS;
 }
 
+fs::path kolvexDosExe() {
+  const char* path = std::getenv("KOLVEX_DOS_EXE");
+  return path != nullptr ? path : KOLVEX_DOS_EXE;
+}
+
 std::optional<std::string> fileOf(const DosSessionResult& result, const std::string& name) {
   const auto found = result.files.find(name);
   if (found == result.files.end()) return std::nullopt;
@@ -415,9 +420,11 @@ DosBox::DosBox(const DosSession& session) : state_(std::make_unique<State>()) {
       writeFileBytes(place.string() + ".img", drive.floppyImage);
     }
   }
-  for (const char* helper : {"BUFCOPY.COM", "EXITWITH.COM", "KEYCUE.COM", "SCRDUMP.COM",
-                             "SETROWS.COM", "TAKETICK.COM", "TICKS.COM"}) {
-    fs::copy_file(helperDirectory() / helper, state.driveH / helper);
+  // Every helper the build made, so that a new one needs no list here.
+  for (const auto& helper : fs::directory_iterator(helperDirectory())) {
+    if (helper.path().extension() == ".COM") {
+      fs::copy_file(helper.path(), state.driveH / helper.path().filename());
+    }
   }
   writeFileBytes(state.driveH / "RUN.BAT", state.batchFile());
   int serialPort = 0;

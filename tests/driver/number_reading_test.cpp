@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "driver/number_reading.h"
+#include "support/exact_number_print.h"
 #include "support/raised_run_error.h"
 
 namespace kolvex {
-
-// GoogleTest shows a value in a failure through a function of this name.
-// NOLINTNEXTLINE(readability-identifier-naming)
-void PrintTo(const ExactNumber& number, std::ostream* out) {
-  *out << (number.negative ? "-" : "") << number.significand << "E" << number.scale;
-}
-
 namespace {
 
 using testing::raisedErrorNumber;

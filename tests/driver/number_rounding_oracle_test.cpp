@@ -14,6 +14,7 @@
 
 #include "driver/number_reading.h"
 #include "support/double_column.h"
+#include "support/exact_number_print.h"
 #include "support/raised_run_error.h"
 
 namespace kolvex {
@@ -24,11 +25,6 @@ using testing::raisedErrorNumber;
 constexpr int fractionBits = 54;
 constexpr std::uint64_t fractionOne = std::uint64_t{1} << fractionBits;
 constexpr std::uint64_t largestDigits = 1797693134862315807u;  // of 2^1024 - 2^970
-
-std::string shown(const ExactNumber& number) {
-  return (number.negative ? "-" : "") + std::to_string(number.significand) + "E" +
-         std::to_string(number.scale);
-}
 
 std::uint64_t powerOfTen(int power) {
   std::uint64_t value = 1;
@@ -160,7 +156,7 @@ void expectSameAsDouble(const ExactNumber& number, const std::string& text) {
     return;
   }
   ASSERT_EQ(readError, -1) << text;
-  EXPECT_EQ(shown(read), shown(number)) << text;
+  EXPECT_EQ(read, number) << text;
   std::int16_t column = 0;
   const int columnError = raisedErrorNumber([&] { column = columnFromNumber(number); });
   if (expected.column) {
