@@ -80,18 +80,7 @@ for area in A1 A2; do put "$c/OK/$area/FILES.BBS" "$list"; done
 put "$c/NOKOLVEX/A1/FILES.BBS" "$list"
 mkdir -p "$c/USAGE"
 
-cat >"$work/dosbox.conf" <<EOF
-[sdl]
-output=surface
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[sblaster]
-sbtype=none
-[cpu]
-cycles=max
-[autoexec]
+cat >"$work/autoexec" <<EOF
 mount c "$c"
 mount d "$d"
 c:
@@ -111,10 +100,8 @@ call KVAREAS.BAT 32
 set > ENV.TXT
 exit
 EOF
-sed -i 's/$/\r/' "$work/dosbox.conf"
-HOME=$work SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  timeout 120 dosbox -conf "$work/dosbox.conf" -exit >"$work/dosbox.out" 2>&1 ||
-  fail "DOSBox did not end by itself: $(tail -n 3 "$work/dosbox.out")"
+. "$here/headless_dosbox.sh"
+headless_dosbox "$work" "$work/autoexec" || fail "DOSBox did not end by itself"
 
 # The tree with failures: each failing area named, the others trimmed.
 bbs=$c/BBS
