@@ -15,7 +15,7 @@
 #include "dos/dos_far_memory.h"
 #include "dos/dos_interrupt_handlers.h"
 #include "dos/dos_interrupts.h"
-#include "dos/dos_ports.h"
+#include "dos/dos_processor.h"
 #include "dos/dos_program.h"
 #include "errors/run_error.h"
 #include "runtime/pc_key_table.h"
@@ -83,7 +83,7 @@ dos::AfterInterrupt ignoreInterrupt(dos::InterruptFrame&) {
 // to the one that trapped. The report waits for a key, which needs the
 // interrupts the trap turned off.
 [[noreturn]] void raiseFromTrap(std::uint8_t runTimeError) {
-  asm volatile("sti" ::: "memory");
+  dos::interruptsOn();
   raiseRunError(runTimeError);
 }
 
@@ -175,13 +175,13 @@ bool takeSuspendRequest() {
 // too and is left for the check to find.
 void holdWhileSuspended() {
   for (;;) {
-    asm volatile("cli" ::: "memory");
+    dos::interruptsOff();
     if (suspendToggleRequested != 0 || breakRequested != 0) break;
-    asm volatile("sti\n\thlt" ::: "memory");
+    dos::haltUntilInterrupt();
   }
   suspendToggleRequested = 0;
   suspended = 0;
-  asm volatile("sti" ::: "memory");
+  dos::interruptsOn();
 }
 
 void blockRunSignals() {}

@@ -9,6 +9,7 @@
 
 #include "dos/dos_far_memory.h"
 #include "dos/dos_interrupts.h"
+#include "dos/dos_processor.h"
 #include "screen/bios_key_ring.h"
 #include "screen/console.h"
 #include "screen/dos_video_display.h"
@@ -127,28 +128,27 @@ KeyWatch watchTypedKeys() {
 ConsoleWait waitForConsole(std::optional<ConsoleClock::time_point> deadline, KeyWatch& keys) {
   for (;;) {
     // With the interrupts off between the look and the halt, a key or a
-    // wake that comes after the look still ends the halt: STI lets the
-    // interrupts in only after the instruction that follows it.
-    asm volatile("cli" ::: "memory");
+    // wake that comes after the look still ends the halt.
+    dos::interruptsOff();
     if (wakeWindowOpen && woken) {
       woken = false;
-      asm volatile("sti" ::: "memory");
+      dos::interruptsOn();
       return ConsoleWait::Woken;
     }
     if (keys.watching) {
       const int waiting = keysWaiting();
       if (waiting > keys.typedBefore) {
-        asm volatile("sti" ::: "memory");
+        dos::interruptsOn();
         return ConsoleWait::KeyTyped;
       }
       // Someone else read keys meanwhile; count on from what is left.
       keys.typedBefore = waiting;
     }
     if (deadline && ConsoleClock::now() >= *deadline) {
-      asm volatile("sti" ::: "memory");
+      dos::interruptsOn();
       return ConsoleWait::TimeUp;
     }
-    asm volatile("sti\n\thlt" ::: "memory");
+    dos::haltUntilInterrupt();
   }
 }
 

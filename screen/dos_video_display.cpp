@@ -10,7 +10,7 @@
 
 #include "dos/dos_far_memory.h"
 #include "dos/dos_interrupts.h"
-#include "dos/dos_ports.h"
+#include "dos/dos_processor.h"
 #include "screen/fd_output.h"
 
 namespace kolvex::screen {
@@ -109,7 +109,7 @@ class BiosTextDisplay final : public VideoDisplay {
     for (const ScreenCell& each : cells) {
       waitForRetrace();
       dos::pokeWord(cell, cellWord(each));
-      asm volatile("sti" ::: "memory");
+      dos::interruptsOn();
       cell.offset = static_cast<std::uint16_t>(cell.offset + 2);
     }
   }
@@ -223,7 +223,7 @@ class BiosTextDisplay final : public VideoDisplay {
   // its buffer: a retrace already going on may end before the cell is
   // written. The interrupts stay off until the cell is written.
   static void waitForRetrace() {
-    asm volatile("cli" ::: "memory");
+    dos::interruptsOff();
     while ((cgaStatus() & 1) != 0) {
     }
     while ((cgaStatus() & 1) == 0) {
