@@ -1,9 +1,10 @@
 #!/bin/sh
-# The DOS build: KOLVEX.EXE cross-built into build/dos, then the DOS tests
-# of the host build (ctest -L dos in build/release, which must be built
-# first) run it in DOSBox, headless, several sessions at once, and the DOS
-# ZIP is made and checked. The tests find KOLVEX.EXE through
-# KOLVEX_DOS_EXE, set here to this build's.
+# The DOS build: KOLVEX.EXE and the test programs FPROBE.EXE and RPROBE.EXE
+# cross-built into build/dos, then the DOS tests of the host build (ctest -L
+# dos in build/release, which must be built first) run them in DOSBox,
+# headless, several sessions at once, and the DOS ZIP is made and checked.
+# The tests find KOLVEX.EXE through KOLVEX_DOS_EXE and the test programs
+# through KOLVEX_DOS_PROBES, set here to this build's.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,9 +18,11 @@ sessions_at_once=$((jobs < 4 ? 4 : jobs))
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/dos.cmake" \
   -DCMAKE_BUILD_TYPE=MinSizeRel -DKOLVEX_TESTS=OFF -DKOLVEX_BENCH=OFF >/dev/null
 cmake --build "$build"
+cmake --build "$build" --target kolvex_files_probe kolvex_runtime_probe
 
 cmake --build "$host" --target kolvex_dos_tests
 export KOLVEX_DOS_EXE="$build/driver/KOLVEX.EXE"
+export KOLVEX_DOS_PROBES="$build/probes"
 ctest --test-dir "$host" -L dos --output-on-failure -j"$sessions_at_once"
 # The DOS ZIP, and its batch file run as unpacked with this KOLVEX.EXE.
 sh tools/dos-package-check.sh build/dos

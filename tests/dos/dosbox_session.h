@@ -45,7 +45,7 @@ struct ExtraDrive {
 // with that many free clusters of 1,024 bytes and the rest marked bad.
 // DOSBox refuses a write once the free clusters are used up, but not the
 // first cluster of a file on a disk with none left: leave a few free and
-// write more than they hold.
+// write more than they hold. An empty name makes a disk with no file.
 std::string floppyImage(const std::string& name83, const std::string& bytes, int freeClusters);
 
 struct DosSession {
@@ -144,6 +144,10 @@ std::filesystem::path helperDirectory();
 // The KOLVEX.EXE to run: KOLVEX_DOS_EXE in the environment, else the DOS
 // build's.
 std::filesystem::path kolvexDosExe();
+
+// Where the DOS build put its test programs (FPROBE.EXE, RPROBE.EXE):
+// KOLVEX_DOS_PROBES in the environment, else the DOS build's.
+std::filesystem::path dosProbeDirectory();
 
 // "FILES.$$$" on C:, or nullopt when the session left no such file.
 std::optional<std::string> fileOf(const DosSessionResult& result, const std::string& name);

@@ -166,6 +166,7 @@ std::string floppyImage(const std::string& name83, const std::string& bytes, int
   }
   image.replace(1 * sector, fat.size(), fat);
   image.replace(3 * sector, fat.size(), fat);
+  if (name83.empty()) return image;
   // The root directory's first entry: the name in 8 + 3 blank-padded
   // characters, the archive attribute, first cluster 2 (none when empty)
   // and the size.
@@ -202,6 +203,11 @@ fs::path helperDirectory() {
 fs::path kolvexDosExe() {
   const char* path = std::getenv("KOLVEX_DOS_EXE");
   return path != nullptr ? path : KOLVEX_DOS_EXE;
+}
+
+fs::path dosProbeDirectory() {
+  const char* path = std::getenv("KOLVEX_DOS_PROBES");
+  return path != nullptr ? path : KOLVEX_DOS_PROBES;
 }
 
 std::optional<std::string> fileOf(const DosSessionResult& result, const std::string& name) {
