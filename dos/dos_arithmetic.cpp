@@ -63,4 +63,13 @@ std::int64_t __moddi3(std::int64_t a, std::int64_t b) {
   return withSign(rest, a < 0);
 }
 
+// The quotient rounds toward zero, so the remainder takes the dividend's sign.
+std::int64_t __divmoddi4(std::int64_t a, std::int64_t b, std::int64_t* remainder) {
+  std::uint64_t rest = 0;
+  std::int64_t quotient =
+      withSign(divideUnsigned(magnitude(a), magnitude(b), &rest), (a < 0) != (b < 0));
+  *remainder = withSign(rest, a < 0);
+  return quotient;
+}
+
 }  // extern "C"
