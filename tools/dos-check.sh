@@ -3,6 +3,8 @@
 # cross-built into build/dos, then the DOS tests of the host build (ctest -L
 # dos in build/release, which must be built first) run them in DOSBox,
 # headless, several sessions at once, and the DOS ZIP is made and checked.
+# The other DOS build types are built or refused beside it (13 s on two
+# cores, see tools/dos-build-types-check.sh).
 # The tests find KOLVEX.EXE through KOLVEX_DOS_EXE and the test programs
 # through KOLVEX_DOS_PROBES, set here to this build's.
 set -eu
@@ -19,6 +21,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/d
   -DCMAKE_BUILD_TYPE=MinSizeRel -DKOLVEX_TESTS=OFF -DKOLVEX_BENCH=OFF >/dev/null
 cmake --build "$build"
 cmake --build "$build" --target kolvex_files_probe kolvex_runtime_probe
+sh tools/dos-build-types-check.sh
 
 cmake --build "$host" --target kolvex_dos_tests
 export KOLVEX_DOS_EXE="$build/driver/KOLVEX.EXE"

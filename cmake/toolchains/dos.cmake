@@ -16,3 +16,4 @@ set(kolvex_dos_flags "-m16 -march=i386 -mtune=i386 -ffreestanding -fno-exception
 set(CMAKE_CXX_FLAGS_INIT "${kolvex_dos_flags} -isystem ${CMAKE_CURRENT_LIST_DIR}/../../dos/include")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m16 -nostdlib -static -no-pie -Wl,--gc-sections")
+set(CMAKE_USER_MAKE_RULES_OVERRIDE_CXX ${CMAKE_CURRENT_LIST_DIR}/dos-build-types.cmake)
