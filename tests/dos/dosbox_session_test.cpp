@@ -1,12 +1,13 @@
-// The session runner and the DOS helpers on DOSBox's own commands: what
-// the KOLVEX.EXE tests rely on, checked where no program of ours can be
-// at fault.
+// The session runner and the DOS helpers on each engine's own commands:
+// what the KOLVEX.EXE tests rely on, checked where no program of ours can
+// be at fault.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
 #include <string>
 
+#include "dos_engines.h"
 #include "dosbox_session.h"
 
 namespace kolvex::testing::dos {
@@ -14,14 +15,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
+class DosSessionOn : public OnEachDosEngine {};
+class DosKeyboardOn : public OnEachDosEngine {};
+
 std::string everyByte() {
   std::string bytes;
   for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
   return bytes;
 }
 
-TEST(DosBoxSession, TellsEveryErrorlevelApart) {
-  DosSession session;
+TEST_P(DosSessionOn, TellsEveryErrorlevelApart) {
+  DosSession session = this->session();
   const int levels[] = {0, 1, 2, 37, 128, 130, 254, 255};
   for (const int level : levels) session.run("EXITWITH " + std::to_string(level));
   const DosSessionResult result = runDosSession(session);
@@ -32,8 +36,8 @@ TEST(DosBoxSession, TellsEveryErrorlevelApart) {
   }
 }
 
-TEST(DosBoxSession, GivesBackTheFilesOfCByteForByteAndNoneOfItsOwn) {
-  DosSession session;
+TEST_P(DosSessionOn, GivesBackTheFilesOfCByteForByteAndNoneOfItsOwn) {
+  DosSession session = this->session();
   session.files = {{"ALL.BIN", everyByte()}, {"AREA1/FILES.BBS", "A.ZIP  x\r\n\x1a"}};
   session.run("COPY /B ALL.BIN COPY.BIN > NUL");
   session.run("MD AREA2");
@@ -51,8 +55,8 @@ TEST(DosBoxSession, GivesBackTheFilesOfCByteForByteAndNoneOfItsOwn) {
   EXPECT_EQ(result.errorlevels, (std::vector<int>{0, 0, 0, 0, 1, 1, 0, 0}));
 }
 
-TEST(DosBoxSession, CapturesTheOutputOfACommand) {
-  DosSession session;
+TEST_P(DosSessionOn, CapturesTheOutputOfACommand) {
+  DosSession session = this->session();
   session.files = {{"LIST.TXT", "line one\r\nline two\r\n"}};
   session.runCapturing("TYPE LIST.TXT").run("ECHO not captured").runCapturing("ECHO hello");
   const DosSessionResult result = runDosSession(session);
@@ -62,8 +66,8 @@ TEST(DosBoxSession, CapturesTheOutputOfACommand) {
   EXPECT_EQ(result.outputs.at(2), "hello\r\n");
 }
 
-TEST(DosBoxSession, ReadsTheTextScreenAndItsCursor) {
-  DosSession session;
+TEST_P(DosSessionOn, ReadsTheTextScreenAndItsCursor) {
+  DosSession session = this->session();
   session.run("CLS").run("ECHO first row").run("ECHO second row").dumpScreen("SHOWN");
   const DosSessionResult result = runDosSession(session);
   ASSERT_TRUE(result.completed) << result.dosboxLog;
@@ -83,16 +87,20 @@ TEST(DosBoxSession, ReadsTheTextScreenAndItsCursor) {
   EXPECT_EQ(screen.border, 0);
 }
 
-TEST(DosBoxSession, ReadsScreensOfEveryRowCount) {
-  DosSession session;
-  for (const int rows : {43, 50, 25}) {
+TEST_P(DosSessionOn, ReadsScreensOfEveryRowCount) {
+  DosSession session = this->session();
+  // qemu's VGA BIOS sets no 350-line mode, so its 8x8 font gives 50 rows
+  // where an EGA-style 43 is asked for: only DOSBox can show 43.
+  const std::vector<int> counts =
+      onFreeDos() ? std::vector<int>{50, 25} : std::vector<int>{43, 50, 25};
+  for (const int rows : counts) {
     session.run("SETROWS " + std::to_string(rows)).run("ECHO rows " + std::to_string(rows));
     session.dumpScreen("R" + std::to_string(rows));
   }
   session.run("SETROWS 30");
   const DosSessionResult result = runDosSession(session);
   ASSERT_TRUE(result.completed) << result.dosboxLog;
-  for (const int rows : {43, 50, 25}) {
+  for (const int rows : counts) {
     const DosScreen& screen = result.screens.at("R" + std::to_string(rows));
     EXPECT_EQ(screen.rows, rows);
     EXPECT_EQ(screen.columns, 80);
@@ -102,8 +110,8 @@ TEST(DosBoxSession, ReadsScreensOfEveryRowCount) {
   EXPECT_EQ(result.errorlevels.back(), 1) << "SETROWS took a row count it cannot set";
 }
 
-TEST(DosBoxSession, RecordsTheTimerTicks) {
-  DosSession session;
+TEST_P(DosSessionOn, RecordsTheTimerTicks) {
+  DosSession session = this->session();
   session.recordTicks().run("EXITWITH 0").recordTicks();
   const DosSessionResult result = runDosSession(session);
   ASSERT_TRUE(result.completed) << result.dosboxLog;
@@ -113,8 +121,8 @@ TEST(DosBoxSession, RecordsTheTimerTicks) {
   EXPECT_LT(result.ticks[1] - result.ticks[0], 18 * 5);
 }
 
-TEST(DosBoxSession, KillsASessionThatHangsAtItsTimeLimit) {
-  DosSession session;
+TEST_P(DosSessionOn, KillsASessionThatHangsAtItsTimeLimit) {
+  DosSession session = this->session();
   session.timeout = 3s;
   // PAUSE waits for a key, and no key ever comes to a session without a keyboard.
   session.run("PAUSE").run("EXITWITH 3");
@@ -125,9 +133,9 @@ TEST(DosBoxSession, KillsASessionThatHangsAtItsTimeLimit) {
   EXPECT_EQ(result.errorlevels, (std::vector<int>{-1, -1}));
 }
 
-TEST(DosBoxSession, SessionsSideBySideKeepToThemselves) {
-  const auto sessionNamed = [](const std::string& name) {
-    DosSession session;
+TEST_P(DosSessionOn, SessionsSideBySideKeepToThemselves) {
+  const auto sessionNamed = [this](const std::string& name) {
+    DosSession session = this->session();
     session.files = {{"NAME.TXT", name + "\r\n"}};
     session.run("COPY NAME.TXT " + name + ".TXT > NUL").runCapturing("TYPE NAME.TXT");
     return runDosSession(session);
@@ -143,8 +151,10 @@ TEST(DosBoxSession, SessionsSideBySideKeepToThemselves) {
   EXPECT_EQ(two.outputs.at(1), "SECOND\r\n");
 }
 
-TEST(DosBoxSession, ExtraDrivesAreMountedWithTheirOptions) {
-  DosSession session;
+TEST_P(DosSessionOn, ExtraDrivesAreMountedWithTheirOptions) {
+  if (onFreeDos())
+    GTEST_SKIP() << "DOSBox's mount options; FreeDOS's drives: ExtraDrivesOfAMachine";
+  DosSession session = this->session();
   session.drives = {{'D', "", {{"IN.TXT", "on D\r\n"}}, ""},
                     {'R', "-t cdrom", {{"RO.TXT", "ro\r\n"}}, ""},
                     {'A', "", {}, floppyImage("FULL.TXT", std::string(6000, 'f'), 4)}};
@@ -164,10 +174,35 @@ TEST(DosBoxSession, ExtraDrivesAreMountedWithTheirOptions) {
   EXPECT_EQ(result.driveFiles.at('R'), (DriveFiles{{"RO.TXT", "ro\r\n"}}));
 }
 
+// The drives of a PC in qemu: a further hard disk, a write-protected
+// floppy in B: and a small hard disk with 4,096 bytes left.
+TEST_P(DosSessionOn, ExtraDrivesOfAMachine) {
+  if (!onFreeDos())
+    GTEST_SKIP() << "qemu's drives; DOSBox's: ExtraDrivesAreMountedWithTheirOptions";
+  DosSession session = this->session();
+  session.files = {{"SIX.TXT", std::string(6000, 'f')}};
+  ExtraDrive floppy{'B', "", {{"RO.TXT", "ro\r\n"}}, ""};
+  floppy.writeProtected = true;
+  ExtraDrive small{'F', "", {}, ""};
+  small.freeBytes = 4096;
+  session.drives = {{'E', "", {{"IN.TXT", "on E\r\n"}}, ""}, floppy, small};
+  session.run("COPY E:\\IN.TXT E:\\OUT.TXT > NUL").runCapturing("TYPE B:\\RO.TXT");
+  session.run("BUFCOPY E:\\IN.TXT F:\\IN.TXT").run("BUFCOPY SIX.TXT F:\\SIX.TXT");
+  const DosSessionResult result = runDosSession(session);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.driveFiles.at('E'),
+            (DriveFiles{{"IN.TXT", "on E\r\n"}, {"OUT.TXT", "on E\r\n"}}));
+  EXPECT_EQ(result.outputs.at(1), "ro\r\n");
+  EXPECT_EQ(result.errorlevels.at(2), 0);
+  EXPECT_EQ(result.errorlevels.at(3), 1) << "the small disk took 6,000 bytes in 4,096 free";
+  EXPECT_EQ(result.driveFiles.at('F').at("IN.TXT"), "on E\r\n");
+  EXPECT_EQ(result.driveFiles.at('B'), (DriveFiles{{"RO.TXT", "ro\r\n"}}));
+}
+
 // Keys typed into DOSBox's window reach the emulated keyboard, once the
 // program asks for one.
-TEST(DosBoxKeyboard, AKeyTypedWhenTheProgramWaitsReachesIt) {
-  DosSession session;
+TEST_P(DosKeyboardOn, AKeyTypedWhenTheProgramWaitsReachesIt) {
+  DosSession session = this->session();
   session.withKeyboard = true;
   session.run("CHOICE /C:xyz").run("CHOICE /C:xyz");
   DosBox dosbox(session);
@@ -183,8 +218,8 @@ TEST(DosBoxKeyboard, AKeyTypedWhenTheProgramWaitsReachesIt) {
 
 // A program that takes the timer-tick vector, as a pause does, is seen to
 // have taken it before it reads its key.
-TEST(DosBoxKeyboard, ATakenVectorIsCuedOnTheNextTick) {
-  DosSession session;
+TEST_P(DosKeyboardOn, ATakenVectorIsCuedOnTheNextTick) {
+  DosSession session = this->session();
   session.withKeyboard = true;
   session.run("TAKETICK");
   DosBox dosbox(session);
@@ -194,6 +229,9 @@ TEST(DosBoxKeyboard, ATakenVectorIsCuedOnTheNextTick) {
   ASSERT_TRUE(result.completed) << result.dosboxLog;
   EXPECT_EQ(result.errorlevels, std::vector<int>{0x2d}) << "the scan code of x";
 }
+
+KOLVEX_ON_EACH_DOS_ENGINE(DosSessionOn);
+KOLVEX_ON_EACH_DOS_ENGINE(DosKeyboardOn);
 
 }  // namespace
 }  // namespace kolvex::testing::dos

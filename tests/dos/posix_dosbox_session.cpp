@@ -8,12 +8,15 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -25,10 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// The helpers' drive: the batch file, what it records and the helper
-// programs, kept off C: so that C: holds only what the commands made.
-constexpr char harnessDrive = 'H';
+using namespace std::chrono_literals;
 
 std::string dosName(char drive, const std::string& name) {
   return std::string(1, drive) + ":\\" + name;
@@ -41,8 +41,21 @@ std::string batchLine(const std::string& line) {
 // DOS cannot print an errorlevel, only test it against a bound: of the
 // 256 tests after a command, exactly one writes its level. Each appends,
 // since DOSBox opens a line's redirection before it looks at the IF.
-std::string errorlevelChain(std::size_t index) {
-  const std::string file = dosName(harnessDrive, "E" + std::to_string(index) + ".TXT");
+std::string errorlevelChain(char harness, std::size_t index) {
+  const std::string file = dosName(harness, "E" + std::to_string(index) + ".TXT");
+  if (harness == 'D') {
+    // FreeCOM takes about 4 ms a batch line: the level is found digit by
+    // digit instead, each the highest that ERRORLEVEL still passes. It
+    // takes a bound past 255 modulo 256, so no digit goes past 255.
+    const std::string all = "SET KVL=0 1 2 3 4 5 6 7 8 9";
+    const std::string digit = "FOR %%A IN (%KVL%) DO IF ERRORLEVEL ";
+    return batchLine("FOR %%A IN (0 1 2) DO IF ERRORLEVEL %%A00 SET KVH=%%A") + batchLine(all) +
+           batchLine("IF \"%KVH%\"==\"2\" SET KVL=0 1 2 3 4 5") +
+           batchLine(digit + "%KVH%%%A0 SET KVT=%%A") + batchLine(all) +
+           batchLine("IF \"%KVH%%KVT%\"==\"25\" SET KVL=0 1 2 3 4 5") +
+           batchLine(digit + "%KVH%%KVT%%%A SET KVU=%%A") +
+           batchLine("ECHO %KVH%%KVT%%KVU%>>" + file);
+  }
   std::string chain = batchLine("IF NOT ERRORLEVEL 1 ECHO 0>>" + file);
   for (int level = 1; level < 255; ++level) {
     chain += batchLine("IF ERRORLEVEL " + std::to_string(level) + " IF NOT ERRORLEVEL " +
@@ -123,7 +136,118 @@ int runWithDisplay(const std::vector<std::string>& argv, const std::string& disp
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs a program to its end; its exit status, and its output (standard
+// output and error) appended to *output.
+int runProgram(const std::vector<std::string>& argv, std::string* output = nullptr) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  char buffer[4096];
+  ssize_t got;
+  while ((got = ::read(out[0], buffer, sizeof buffer)) > 0) {
+    if (output != nullptr) output->append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(out[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void runOrThrow(const std::vector<std::string>& argv) {
+  std::string output;
+  if (runProgram(argv, &output) != 0) {
+    std::string line;
+    for (const std::string& arg : argv) line += arg + " ";
+    throw std::runtime_error(line + "failed: " + output);
+  }
+}
+
+// A hard disk image with one FAT partition from sector 2048 (1 MB) to the
+// end of the last of `cylinders` whole cylinders of 16 heads and 63
+// sectors: FreeDOS's driver fails a write past the last whole cylinder.
+// The files are copied in, directories and all.
+void makeHardDisk(const fs::path& image, int cylinders, const fs::path& filesDirectory) {
+  constexpr long cylinderSectors = 16 * 63;
+  const long sectors = cylinders * cylinderSectors;
+  fs::remove(image);
+  { std::ofstream made(image, std::ios::binary); }
+  fs::resize_file(image, static_cast<std::uintmax_t>(sectors) * 512);
+  const std::string partition = "start=2048, size=" + std::to_string(sectors - 2048) + ", type=6\n";
+  runOrThrow({"sh", "-c", "printf '" + partition + "' | sfdisk -q '" + image.string() + "'"});
+  const std::string at = image.string() + "@@1M";
+  runOrThrow({"mformat", "-i", at, "-h", "16", "-s", "63", "::"});
+  std::vector<std::string> copy = {"mcopy", "-s", "-i", at};
+  for (const auto& entry : fs::directory_iterator(filesDirectory)) copy.push_back(entry.path());
+  if (copy.size() > 4) {
+    copy.push_back("::/");
+    runOrThrow(copy);
+  }
+}
+
+// Every file of a hard disk image's partition, copied out into a
+// directory of the host.
+DriveFiles readHardDisk(const fs::path& image, const fs::path& into) {
+  fs::remove_all(into);
+  fs::create_directories(into);
+  std::string ignored;
+  runProgram({"mcopy", "-s", "-n", "-i", image.string() + "@@1M", "::*", into.string() + "/"},
+             &ignored);
+  return readDrive(into);
+}
+
+// The FreeDOS floppy's free bytes, or its hard disk's.
+long freeBytesOf(const std::string& at) {
+  std::string listing;
+  runProgram({"mdir", "-i", at, "::/"}, &listing);
+  const std::size_t end = listing.rfind(" bytes free");
+  if (end == std::string::npos) throw std::runtime_error("mdir shows no free space: " + listing);
+  std::size_t start = listing.rfind('\n', end);
+  std::string digits;
+  for (std::size_t place = start + 1; place < end; ++place) {
+    if (std::isdigit(static_cast<unsigned char>(listing[place]))) digits += listing[place];
+  }
+  return std::stol(digits);
+}
+
 }  // namespace
+
+const char* engineName(DosEngine engine) {
+  return engine == DosEngine::DosBox ? "DosBox" : "FreeDos";
+}
+
+char harnessDrive(DosEngine engine) {
+  return engine == DosEngine::DosBox ? 'H' : 'D';
+}
+
+fs::path freeDosImage() {
+  const char* path = std::getenv("KOLVEX_FREEDOS_IMAGE");
+  return path != nullptr ? path : "";
+}
+
+std::string engineMissing(DosEngine engine) {
+  if (engine == DosEngine::DosBox) return "";
+  const fs::path image = freeDosImage();
+  if (image.empty()) return "KOLVEX_FREEDOS_IMAGE names no FreeDOS boot floppy: FreeDOS left out";
+  if (!fs::exists(image)) return image.string() + " is missing: FreeDOS left out";
+  std::string ignored;
+  for (const char* tool : {"qemu-system-i386", "sfdisk", "mformat"}) {
+    if (runProgram({"sh", "-c", std::string("command -v ") + tool}, &ignored) != 0) {
+      return std::string("no ") + tool + " (see tools/install-deps.sh): FreeDOS left out";
+    }
+  }
+  return "";
+}
 
 std::string floppyImage(const std::string& name83, const std::string& bytes, int freeClusters) {
   constexpr std::size_t sector = 512;
@@ -188,11 +312,11 @@ std::string floppyImage(const std::string& name83, const std::string& bytes, int
 }
 
 DosSession& DosSession::dumpScreen(const std::string& name) {
-  return run("SCRDUMP " + dosName(harnessDrive, name + ".DAT"));
+  return run("SCRDUMP " + dosName(harnessDrive(engine), name + ".DAT"));
 }
 
 DosSession& DosSession::recordTicks() {
-  return run("TICKS >> " + dosName(harnessDrive, "TICKS.TXT"));
+  return run("TICKS >> " + dosName(harnessDrive(engine), "TICKS.TXT"));
 }
 
 fs::path helperDirectory() {
@@ -218,6 +342,7 @@ std::optional<std::string> fileOf(const DosSessionResult& result, const std::str
 
 struct DosBox::State {
   DosSession session;
+  bool freeDos = false;
   fs::path directory;
   fs::path driveC;
   fs::path driveH;
@@ -230,6 +355,8 @@ struct DosBox::State {
   int listener = -1;
   int serial = -1;
   std::string cues;  // what KEYCUE said and no wait has taken yet
+  int qmp = -1;      // qemu's machine protocol, once a key or the screen is asked for
+  std::string qmpInput;
 
   ~State() {
     // Xvfb is asked to end, so that it takes its socket and lock file away.
@@ -241,7 +368,7 @@ struct DosBox::State {
         }
       }
     }
-    for (const int fd : {dosboxEnded, listener, serial}) {
+    for (const int fd : {dosboxEnded, listener, serial, qmp}) {
       if (fd >= 0) ::close(fd);
     }
     std::error_code ignored;
@@ -328,12 +455,20 @@ struct DosBox::State {
         conf << "imgmount " << drive.letter << " \"" << place.string() << ".img\" -t floppy\n";
       }
     }
-    conf << "c:\ncall " << dosName(harnessDrive, "RUN.BAT") << "\nexit\n";
+    conf << "c:\ncall " << dosName('H', "RUN.BAT") << "\nexit\n";
     return conf.str();
   }
 
   std::string batchFile() const {
-    std::string batch = batchLine("@ECHO OFF") + batchLine("PATH H:\\;Z:\\");
+    const char harness = harnessDrive(session.engine);
+    std::string batch = batchLine("@ECHO OFF");
+    if (freeDos) {
+      // FreeDOS starts on the boot floppy; a pipe's files go to the
+      // harness's drive, not C:.
+      batch += batchLine("C:") + batchLine("PATH D:\\") + batchLine("SET TEMP=D:\\");
+    } else {
+      batch += batchLine("PATH H:\\;Z:\\");
+    }
     if (session.withKeyboard) {
       std::string watched;
       for (const std::string& text : session.watchedTexts) {
@@ -345,11 +480,13 @@ struct DosBox::State {
       const DosCommand& command = session.commands[index];
       std::string line = command.line;
       if (command.captureOutput) {
-        line += " > " + dosName(harnessDrive, "O" + std::to_string(index) + ".TXT");
+        // FreeCOM passes a blank before the redirection on to the command.
+        line += (freeDos ? ">" : " > ") + dosName(harness, "O" + std::to_string(index) + ".TXT");
       }
-      batch += batchLine(line) + errorlevelChain(index);
+      batch += batchLine(line) + errorlevelChain(harness, index);
     }
-    batch += batchLine("ECHO done>" + dosName(harnessDrive, "DONE.TXT"));
+    batch += batchLine("ECHO done>" + dosName(harness, "DONE.TXT"));
+    if (freeDos) batch += batchLine("QEMUOFF");
     return batch;
   }
 
@@ -401,6 +538,229 @@ struct DosBox::State {
     if (runWithDisplay(argv, display) != 0) throw std::runtime_error("xdotool failed");
   }
 
+  // The FreeDOS machine: the floppy's copy with the session's CONFIG.SYS
+  // and the batch file as its AUTOEXEC.BAT, C: and the harness's D: as
+  // hard disks, the extra drives, and qemu with no display.
+  void startFreeDos(int serialPort) {
+    const fs::path floppy = directory / "fd.img";
+    fs::copy_file(freeDosImage(), floppy);
+    fs::permissions(floppy, fs::perms::owner_read | fs::perms::owner_write);
+    std::string config;
+    runProgram({"mtype", "-i", floppy.string(), "::CONFIG.SYS"}, &config);
+    std::string lines;
+    for (const std::string& line : session.configLines) lines += batchLine(line);
+    writeFileBytes(directory / "CONFIG.SYS", lines + config);
+    writeFileBytes(directory / "AUTOEXEC.BAT", batchFile());
+    for (const char* name : {"CONFIG.SYS", "AUTOEXEC.BAT"}) {
+      runOrThrow({"mcopy", "-o", "-i", floppy.string(), (directory / name).string(),
+                  std::string("::") + name});
+    }
+    std::uintmax_t bytes = 0;
+    for (const auto& [name, content] : session.files) bytes += content.size();
+    // Room for what the commands write: some four times what is given.
+    const int cylinders = 66 + static_cast<int>(bytes * 4 / (16 * 63 * 512));
+    makeHardDisk(directory / "c.img", cylinders, driveC);
+    makeHardDisk(directory / "h.img", 20, driveH);
+    std::vector<std::string> argv = {
+        "qemu-system-i386",
+        "-nodefaults",
+        "-machine",
+        "pc",
+        "-m",
+        "16",
+        "-vga",
+        "std",
+        "-display",
+        "none",
+        "-no-reboot",
+        "-boot",
+        "a",
+        "-drive",
+        "if=floppy,index=0,format=raw,file=" + floppy.string(),
+        "-drive",
+        "if=ide,index=0,format=raw,file=" + (directory / "c.img").string(),
+        "-drive",
+        "if=ide,index=1,format=raw,file=" + (directory / "h.img").string(),
+        "-device",
+        "isa-debug-exit,iobase=0xf4,iosize=0x04",
+        "-qmp",
+        "unix:" + (directory / "qmp.sock").string() + ",server=on,wait=off",
+        "-serial",
+        serialPort > 0 ? "tcp:127.0.0.1:" + std::to_string(serialPort) : "none"};
+    if (session.pacedKeyboard) argv.insert(argv.end(), {"-global", "i8042.kbd-throttle=on"});
+    int hardDisks = 2;
+    for (const ExtraDrive& drive : session.drives) {
+      const fs::path place = directory / std::string(1, drive.letter);
+      if (drive.letter == 'B') {
+        std::string option = "if=floppy,index=1";
+        if (!drive.noDisk) {
+          const fs::path image = place.string() + ".img";
+          if (!drive.floppyImage.empty()) {
+            writeFileBytes(image, drive.floppyImage);
+          } else {
+            runOrThrow({"mformat", "-C", "-f", "1440", "-i", image.string(), "::"});
+            for (const auto& entry : fs::directory_iterator(place)) {
+              runOrThrow({"mcopy", "-s", "-i", image.string(), entry.path(), "::/"});
+            }
+          }
+          option += ",format=raw,file=" + image.string();
+          if (drive.writeProtected) option += ",readonly=on";
+        }
+        argv.insert(argv.end(), {"-drive", option});
+        continue;
+      }
+      if (drive.letter != 'C' + hardDisks || hardDisks == 4) {
+        throw std::invalid_argument(std::string("FreeDOS gives a further hard disk the letter ") +
+                                    static_cast<char>('C' + hardDisks) + ", not " + drive.letter);
+      }
+      const fs::path image = place.string() + ".img";
+      // Four cylinders hold about a megabyte: little to fill.
+      makeHardDisk(image, drive.freeBytes > 0 ? 4 : 66, place);
+      if (drive.freeBytes > 0) {
+        const std::string at = image.string() + "@@1M";
+        const long filler = freeBytesOf(at) - drive.freeBytes;
+        if (filler > 0) {
+          const fs::path fill = directory / "FILLER.BIN";
+          writeFileBytes(fill, std::string(static_cast<std::size_t>(filler), '\0'));
+          runOrThrow({"mcopy", "-i", at, fill.string(), "::/FILLER.BIN"});
+        }
+      }
+      argv.insert(argv.end(), {"-drive", "if=ide,index=" + std::to_string(hardDisks) +
+                                             ",format=raw,file=" + image.string()});
+      ++hardDisks;
+    }
+    dosbox = ::fork();
+    if (dosbox == 0) {
+      ::setpgid(0, 0);
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const int out = ::open((directory / "qemu.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int in = ::open("/dev/null", O_RDONLY);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      std::vector<char*> args;
+      for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+      args.push_back(nullptr);
+      ::execvp(args[0], args.data());
+      ::_exit(127);
+    }
+    dosboxEnded = pidDescriptor(dosbox);
+    if (dosboxEnded < 0) throw std::runtime_error("pidfd_open failed");
+  }
+
+  // One message of qemu's machine protocol, a line of JSON.
+  std::string qmpLine() {
+    for (;;) {
+      const std::size_t end = qmpInput.find('\n');
+      if (end != std::string::npos) {
+        std::string line = qmpInput.substr(0, end);
+        qmpInput.erase(0, end + 1);
+        return line;
+      }
+      if (!readableBefore(qmp, Clock::now() + std::chrono::seconds(10))) {
+        throw std::runtime_error("qemu's QMP did not answer");
+      }
+      char buffer[4096];
+      const ssize_t got = ::read(qmp, buffer, sizeof buffer);
+      if (got <= 0) throw std::runtime_error("qemu's QMP closed");
+      qmpInput.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+
+  // Sends a command and waits for its answer, passing over events.
+  void qmpCommand(const std::string& command) {
+    if (qmp < 0) {
+      // The socket is there before the machine runs its first instruction.
+      qmp = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const std::string path = (directory / "qmp.sock").string();
+      if (path.size() >= sizeof address.sun_path) throw std::runtime_error("QMP path too long");
+      std::strcpy(address.sun_path, path.c_str());
+      if (::connect(qmp, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        throw std::runtime_error("no QMP socket: " + std::string(std::strerror(errno)));
+      }
+      qmpLine();  // the greeting
+      qmpCommand(R"({"execute":"qmp_capabilities"})");
+    }
+    const std::string line = command + "\n";
+    if (::write(qmp, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+      throw std::runtime_error("QMP write failed");
+    }
+    for (;;) {
+      const std::string answer = qmpLine();
+      if (answer.find("\"return\"") != std::string::npos) return;
+      if (answer.find("\"error\"") != std::string::npos) {
+        throw std::runtime_error("QMP refused " + command + ": " + answer);
+      }
+    }
+  }
+
+  // xdotool's key names as qemu's key codes name them.
+  static std::string qcode(const std::string& key) {
+    static const std::map<std::string, std::string> names = {{"Escape", "esc"},
+                                                             {"Return", "ret"},
+                                                             {"space", "spc"},
+                                                             {"BackSpace", "backspace"},
+                                                             {"Tab", "tab"},
+                                                             {"Pause", "pause"},
+                                                             {"Scroll_Lock", "scroll_lock"},
+                                                             {"Num_Lock", "num_lock"},
+                                                             {"ctrl", "ctrl"},
+                                                             {"Control_L", "ctrl"},
+                                                             {"shift", "shift"},
+                                                             {"Shift_L", "shift"},
+                                                             {"alt", "alt"},
+                                                             {"Break", "pause"}};
+    const auto found = names.find(key);
+    if (found != names.end()) return found->second;
+    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
+      return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(key[0]))));
+    }
+    throw std::invalid_argument("no qemu key code for " + key);
+  }
+
+  static std::string qcodeValue(const std::string& key) {
+    return R"({"type":"qcode","data":")" + qcode(key) + "\"}";
+  }
+
+  // A press and release of each key of a combination: qemu puts them
+  // down in order, holds them its 100 ms and lets them up in reverse,
+  // queued behind the keys sent before.
+  void qemuTypeKey(const std::string& combination) {
+    std::string keys;
+    for (std::size_t start = 0; start <= combination.size();) {
+      std::size_t end = combination.find('+', start);
+      if (end == std::string::npos) end = combination.size();
+      keys += (keys.empty() ? "" : ",") + qcodeValue(combination.substr(start, end - start));
+      start = end + 1;
+    }
+    qmpCommand(R"({"execute":"send-key","arguments":{"keys":[)" + keys + "]}}");
+  }
+
+  void qemuKeyEvent(const std::string& key, bool down) {
+    qmpCommand(
+        R"({"execute":"input-send-event","arguments":{"events":[{"type":"key","data":{"down":)" +
+        std::string(down ? "true" : "false") + R"(,"key":)" + qcodeValue(key) + "}}]}}");
+  }
+
+  std::string qemuDisplayBuffer() {
+    const fs::path file = directory / "display.bin";
+    fs::remove(file);
+    qmpCommand(R"({"execute":"pmemsave","arguments":{"val":753664,"size":4000,"filename":")" +
+               file.string() + "\"}}");
+    return readFileBytes(file);
+  }
+
+  // Whether the file is in C:'s image yet, as far as FreeDOS has written
+  // its directory out.
+  bool freeDosHasFile(std::string_view name) {
+    std::string ignored;
+    return runProgram({"mdir", "-b", "-i", (directory / "c.img").string() + "@@1M",
+                       "::/" + std::string(name)},
+                      &ignored) == 0;
+  }
+
   bool dosboxRunning() const {
     pollfd watched{dosboxEnded, POLLIN, 0};
     return ::poll(&watched, 1, 0) == 0;
@@ -410,7 +770,11 @@ struct DosBox::State {
 DosBox::DosBox(const DosSession& session) : state_(std::make_unique<State>()) {
   State& state = *state_;
   state.session = session;
+  state.freeDos = session.engine == DosEngine::FreeDos;
   state.deadline = Clock::now() + session.timeout;
+  if (const std::string missing = engineMissing(session.engine); !missing.empty()) {
+    throw std::runtime_error(missing);
+  }
   std::string pattern = (fs::temp_directory_path() / "kolvex-dos-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   state.directory = pattern;
@@ -426,26 +790,33 @@ DosBox::DosBox(const DosSession& session) : state_(std::make_unique<State>()) {
       writeFileBytes(place.string() + ".img", drive.floppyImage);
     }
   }
-  // Every helper the build made, so that a new one needs no list here.
+  // Every helper the build made, so that a new one needs no list here;
+  // DOSBox keeps its own CHOICE.
   for (const auto& helper : fs::directory_iterator(helperDirectory())) {
-    if (helper.path().extension() == ".COM") {
+    if (helper.path().extension() == ".COM" &&
+        (state.freeDos || helper.path().filename() != "CHOICE.COM")) {
       fs::copy_file(helper.path(), state.driveH / helper.path().filename());
     }
   }
-  writeFileBytes(state.driveH / "RUN.BAT", state.batchFile());
   int serialPort = 0;
   if (session.withKeyboard) {
-    state.startDisplay();
+    if (!state.freeDos) state.startDisplay();
     serialPort = state.startSerialLine();
   }
-  writeFileBytes(state.directory / "dosbox.conf", state.configuration(serialPort));
-  state.startDosBox();
+  if (state.freeDos) {
+    state.startFreeDos(serialPort);
+  } else {
+    writeFileBytes(state.driveH / "RUN.BAT", state.batchFile());
+    writeFileBytes(state.directory / "dosbox.conf", state.configuration(serialPort));
+    state.startDosBox();
+  }
   if (session.withKeyboard) {
-    // DOSBox connects its null modem as it starts; KEYCUE asks until it
-    // hears that the test holds the other end, and only then installs.
+    // The emulator connects its serial line as it starts; KEYCUE asks
+    // until it hears that the test holds the other end, and only then
+    // installs.
     if (!readableBefore(state.listener, state.deadline)) {
-      throw std::runtime_error("DOSBox's null modem did not connect (display " + state.display +
-                               ")");
+      throw std::runtime_error("the emulator's serial line did not connect (display " +
+                               state.display + ")");
     }
     state.serial = ::accept4(state.listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (state.serial < 0) throw std::runtime_error("no line to KEYCUE");
@@ -461,6 +832,16 @@ DosBox::~DosBox() = default;
 
 bool DosBox::waitForFile(std::string_view name, std::chrono::milliseconds timeout) {
   State& state = *state_;
+  if (state.freeDos) {
+    // The disk image shows no change to watch for: it is looked at every
+    // 50 ms, or as soon as qemu ends.
+    const auto deadline = std::min(state.deadline, Clock::now() + timeout);
+    for (;;) {
+      if (state.freeDosHasFile(name)) return true;
+      if (!state.dosboxRunning() || Clock::now() >= deadline) return state.freeDosHasFile(name);
+      readableBefore(state.dosboxEnded, std::min(deadline, Clock::now() + 50ms));
+    }
+  }
   const fs::path path = state.driveC / std::string(name);
   const int changes = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (changes < 0) throw std::runtime_error("inotify_init1 failed");
@@ -501,34 +882,65 @@ bool DosBox::waitForCue(std::string_view cue, std::chrono::milliseconds timeout)
 }
 
 void DosBox::typeKeys(const std::vector<std::string>& keys) {
-  state_->sendKeys("key", keys);
+  if (!state_->freeDos) return state_->sendKeys("key", keys);
+  for (const std::string& key : keys) state_->qemuTypeKey(key);
 }
 
 void DosBox::holdKey(const std::string& key) {
-  state_->sendKeys("keydown", {key});
+  if (!state_->freeDos) return state_->sendKeys("keydown", {key});
+  state_->qemuKeyEvent(key, true);
 }
 
 void DosBox::releaseKey(const std::string& key) {
-  state_->sendKeys("keyup", {key});
+  if (!state_->freeDos) return state_->sendKeys("keyup", {key});
+  state_->qemuKeyEvent(key, false);
+}
+
+std::string DosBox::displayBuffer() {
+  if (!state_->freeDos) throw std::logic_error("DOSBox's display buffer is read by SCRDUMP only");
+  return state_->qemuDisplayBuffer();
 }
 
 DosSessionResult DosBox::finish() {
   State& state = *state_;
   DosSessionResult result;
   const bool ended = readableBefore(state.dosboxEnded, state.deadline);
+  std::string lastScreen;
+  if (!ended && state.freeDos) {
+    // What the machine showed when it was stopped, for the failure message.
+    try {
+      const std::string cells = state.qemuDisplayBuffer();
+      for (std::size_t row = 0; row * 160 < cells.size(); ++row) {
+        std::string text;
+        for (std::size_t column = 0; column < 80 && row * 160 + column * 2 < cells.size();
+             ++column) {
+          const char c = cells[row * 160 + column * 2];
+          text += (c >= ' ' && c < 127) ? c : ' ';
+        }
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        lastScreen += text + "\n";
+      }
+    } catch (const std::exception& error) {
+      lastScreen = std::string("(no screen: ") + error.what() + ")\n";
+    }
+  }
   if (!ended) ::kill(-state.dosbox, SIGKILL);
   int status = 0;
   while (::waitpid(state.dosbox, &status, 0) < 0 && errno == EINTR) {
   }
   state.dosbox = -1;
 
-  const DriveFiles harness = readDrive(state.driveH);
+  const DriveFiles harness =
+      state.freeDos ? readHardDisk(state.directory / "h.img", state.directory / "h-out")
+                    : readDrive(state.driveH);
   const auto harnessFile = [&](const std::string& name) -> std::optional<std::string> {
     const auto found = harness.find(name);
     if (found == harness.end()) return std::nullopt;
     return found->second;
   };
-  result.completed = ended && WIFEXITED(status) && harnessFile("DONE.TXT").has_value();
+  // qemu's debug-exit port ends it with status 1 for QEMUOFF's value 0.
+  const bool endedWell = WIFEXITED(status) && (!state.freeDos || WEXITSTATUS(status) == 1);
+  result.completed = ended && endedWell && harnessFile("DONE.TXT").has_value();
   for (std::size_t index = 0; index < state.session.commands.size(); ++index) {
     const auto level = harnessFile("E" + std::to_string(index) + ".TXT");
     result.errorlevels.push_back(level ? std::stoi(firstLine(*level)) : -1);
@@ -546,15 +958,38 @@ DosSessionResult DosBox::finish() {
     long tick;
     while (lines >> tick) result.ticks.push_back(tick);
   }
-  result.files = readDrive(state.driveC);
-  for (const ExtraDrive& drive : state.session.drives) {
-    result.driveFiles[drive.letter] = readDrive(state.directory / std::string(1, drive.letter));
+  if (state.freeDos) {
+    result.files = readHardDisk(state.directory / "c.img", state.directory / "c-out");
+    for (const ExtraDrive& drive : state.session.drives) {
+      const fs::path place = state.directory / std::string(1, drive.letter);
+      const fs::path out = state.directory / (std::string(1, drive.letter) + "-out");
+      if (drive.letter != 'B') {
+        result.driveFiles[drive.letter] = readHardDisk(place.string() + ".img", out);
+        result.driveFiles[drive.letter].erase("FILLER.BIN");
+      } else if (!drive.noDisk) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        std::string ignored;
+        runProgram({"mcopy", "-s", "-n", "-i", place.string() + ".img", "::*", out.string() + "/"},
+                   &ignored);
+        result.driveFiles[drive.letter] = readDrive(out);
+      }
+    }
+    result.dosboxLog = readFileBytes(state.directory / "qemu.log");
+  } else {
+    result.files = readDrive(state.driveC);
+    for (const ExtraDrive& drive : state.session.drives) {
+      result.driveFiles[drive.letter] = readDrive(state.directory / std::string(1, drive.letter));
+    }
+    result.dosboxLog = readFileBytes(state.directory / "dosbox.log");
   }
-  result.dosboxLog = readFileBytes(state.directory / "dosbox.log");
   if (!ended) {
-    result.dosboxLog += "\n(killed at the session's time limit)\n";
+    result.dosboxLog += "\n(killed at the session's time limit)\n" + lastScreen;
   } else if (!WIFEXITED(status)) {
-    result.dosboxLog += "\n(DOSBox ended by signal " + std::to_string(WTERMSIG(status)) + ")\n";
+    result.dosboxLog +=
+        "\n(the emulator ended by signal " + std::to_string(WTERMSIG(status)) + ")\n";
+  } else if (!endedWell) {
+    result.dosboxLog += "\n(qemu ended with status " + std::to_string(WEXITSTATUS(status)) + ")\n";
   } else if (!harnessFile("DONE.TXT")) {
     result.dosboxLog += "\n(the batch file did not reach its end)\n";
   }
