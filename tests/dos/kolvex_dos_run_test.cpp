@@ -1,14 +1,17 @@
-// KOLVEX.EXE in DOSBox: what a sysop's batch file gets from a run, the
-// result files byte for byte, the errorlevels, the messages, the screen
-// the display buffer holds and the keys.
+// KOLVEX.EXE on each DOS engine, DOSBox and FreeDOS in qemu: what a
+// sysop's batch file gets from a run, the result files byte for byte, the
+// errorlevels, the messages, the screen the display buffer holds and the
+// keys.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "dos_engines.h"
 #include "dosbox_session.h"
 #include "support/file_bytes.h"
 #include "support/whole_run_screens.h"
@@ -42,17 +45,34 @@ void answerKeyPrompt(DosBox& dosbox) {
   }
 }
 
-class KolvexDos : public ::testing::Test {
+DosEngine engineOf(DosEngine engine) {
+  return engine;
+}
+template <typename Case>
+DosEngine engineOf(const std::tuple<DosEngine, Case>& param) {
+  return std::get<0>(param);
+}
+
+// Param is the engine, or the engine and a case of a table.
+template <typename Param>
+class KolvexDosOn : public ::testing::TestWithParam<Param> {
  protected:
   void SetUp() override {
+    if (const std::string missing = engineMissing(engine()); !missing.empty()) {
+      GTEST_SKIP() << missing;
+    }
     if (!fs::exists(kolvexDosExe())) {
       GTEST_SKIP() << kolvexDosExe() << " is not built: tools/dos-check.sh builds it";
     }
   }
 
+  DosEngine engine() const { return engineOf(this->GetParam()); }
+  bool onFreeDos() const { return engine() == DosEngine::FreeDos; }
+
   // A session with KOLVEX.EXE on C: beside the files.
-  static DosSession session(DriveFiles files = {}) {
+  DosSession session(DriveFiles files = {}) const {
     DosSession made;
+    made.engine = engine();
     made.files = std::move(files);
     made.files["KOLVEX.EXE"] = readFileBytes(kolvexDosExe());
     return made;
@@ -66,7 +86,9 @@ class KolvexDos : public ::testing::Test {
   }
 };
 
-TEST_F(KolvexDos, WorkedExampleByteForByte) {
+using KolvexDos = KolvexDosOn<DosEngine>;
+
+TEST_P(KolvexDos, WorkedExampleByteForByte) {
   DosSession run = session({{"FILES.BBS", workedExample}});
   run.run("KOLVEX files.bbs 32 > RUN.LOG");
   const DosSessionResult result = runDosSession(run);
@@ -86,7 +108,7 @@ TEST_F(KolvexDos, WorkedExampleByteForByte) {
 // The closing pause is for a reader of the screen: into a file or NUL the
 // run ends right after its closing message; on the screen it waits its 91
 // ticks.
-TEST_F(KolvexDos, PausesOnlyOnTheScreen) {
+TEST_P(KolvexDos, PausesOnlyOnTheScreen) {
   DosSession run = session({{"FILES.BBS", workedExample}});
   run.recordTicks().run("KOLVEX FILES.BBS 32 > RUN.LOG").recordTicks();
   run.run("KOLVEX FILES.BBS 32 > NUL").recordTicks();
@@ -102,7 +124,7 @@ TEST_F(KolvexDos, PausesOnlyOnTheScreen) {
 }
 
 // Through a pipe the output is the plain form, as into a file, with no pause.
-TEST_F(KolvexDos, PipedOutputIsThePlainForm) {
+TEST_P(KolvexDos, PipedOutputIsThePlainForm) {
   DosSession run = session({{"FILES.BBS", workedExample}});
   run.recordTicks().runCapturing("KOLVEX FILES.BBS 32 | MORE").recordTicks();
   const DosSessionResult result = runDosSession(run);
@@ -118,7 +140,7 @@ TEST_F(KolvexDos, PipedOutputIsThePlainForm) {
 
 // Names are found whatever their case; a ten-letter directory name is
 // DOS's eight letters, a dot and the rest, as DOS itself makes of it.
-TEST_F(KolvexDos, FindsNamesWhateverTheirCase) {
+TEST_P(KolvexDos, FindsNamesWhateverTheirCase) {
   DosSession run = session({{"AREA/ACCOUNTI.NG/FILES.BBS", workedExample}});
   run.run("KOLVEX area\\accounting\\files.bbs 32 > NUL");
   run.run("KOLVEX c:\\AREA\\Accounting\\FILES.bbs 32 > NUL");
@@ -129,7 +151,7 @@ TEST_F(KolvexDos, FindsNamesWhateverTheirCase) {
                                            {"AREA/ACCOUNTI.NG/FILES.$$$", workedExampleTrimmed}}));
 }
 
-TEST_F(KolvexDos, ReplacesAnExistingOutputAndEmptiesItForAnEmptyList) {
+TEST_P(KolvexDos, ReplacesAnExistingOutputAndEmptiesItForAnEmptyList) {
   DosSession run = session({{"FILES.BBS", workedExample},
                             {"FILES.$$$", std::string(5000, 'z')},
                             {"EMPTY.BBS", ""},
@@ -146,7 +168,7 @@ TEST_F(KolvexDos, ReplacesAnExistingOutputAndEmptiesItForAnEmptyList) {
 // row, all within the one 64 KB data segment with the line store, the
 // files' buffers and the screen's: into a file, into NUL and on the
 // screen, each run trims them whole.
-TEST_F(KolvexDos, TrimsTheLongestLinesIntoEveryOutput) {
+TEST_P(KolvexDos, TrimsTheLongestLinesIntoEveryOutput) {
   constexpr std::size_t longest = 32766;
   std::string entry = "LONGEST.ZIP     12345 01-01-95  ";
   entry += std::string(longest - entry.size(), 'd');
@@ -175,7 +197,7 @@ TEST_F(KolvexDos, TrimsTheLongestLinesIntoEveryOutput) {
   EXPECT_EQ(files.at("FILES.BBS"), list);
 }
 
-TEST_F(KolvexDos, UsageTextForHelpAndMissingBlank) {
+TEST_P(KolvexDos, UsageTextForHelpAndMissingBlank) {
   struct Case {
     std::string tail;
     int errorlevel;
@@ -207,6 +229,7 @@ struct FailureCase {
   std::string tail;
   std::string message;
   bool outputExists;
+  std::string freeDosMessage = "";  // where a DOS disk answers otherwise
 };
 
 // Failure messages name the case, not its bytes.
@@ -214,45 +237,71 @@ std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
   return out << c.name;
 }
 
-class FailingDosRun : public KolvexDos, public ::testing::WithParamInterface<FailureCase> {};
+class FailingDosRun : public KolvexDosOn<std::tuple<DosEngine, FailureCase>> {};
 
 TEST_P(FailingDosRun, ReportsEndsWith255AndLeavesTheInput) {
-  const FailureCase& c = GetParam();
+  const FailureCase& c = std::get<1>(GetParam());
   DosSession run = session({{"FILES.BBS", workedExample}, {"X.$$$", workedExample}});
-  // R: takes no writes, as a CD-ROM.
-  run.drives = {{'R', "-t cdrom", {{"FILES.BBS", workedExample}}, ""},
-                {'A', "", {}, floppyImage("FILES.BBS", numberedList(200), 4)}};
-  run.run("KOLVEX " + c.tail + " > RUN.LOG");
+  std::string tail = c.tail;
+  if (onFreeDos()) {
+    // R: is a write-protected floppy in B:, the full disk a small hard disk.
+    ExtraDrive readOnly{'B', "", {{"FILES.BBS", workedExample}}, ""};
+    readOnly.writeProtected = true;
+    ExtraDrive full{'E', "", {{"FILES.BBS", numberedList(200)}}, ""};
+    full.freeBytes = 4096;
+    run.drives = {readOnly, full};
+    for (const auto& [from, to] : {std::pair{"R:", "B:"}, std::pair{"A:", "E:"}}) {
+      if (tail.compare(0, 2, from) == 0) tail.replace(0, 2, to);
+    }
+  } else {
+    // R: takes no writes, as a CD-ROM.
+    run.drives = {{'R', "-t cdrom", {{"FILES.BBS", workedExample}}, ""},
+                  {'A', "", {}, floppyImage("FILES.BBS", numberedList(200), 4)}};
+  }
+  const std::string& message =
+      onFreeDos() && !c.freeDosMessage.empty() ? c.freeDosMessage : c.message;
+  run.run("KOLVEX " + tail + " > RUN.LOG");
   const DosSessionResult result = runDosSession(run);
   ASSERT_TRUE(result.completed) << result.dosboxLog;
   EXPECT_EQ(result.errorlevels, std::vector<int>{255});
   const DriveFiles files = filesLeft(result);
-  EXPECT_NE(files.at("RUN.LOG").find("\r\n" + c.message), std::string::npos) << files.at("RUN.LOG");
+  EXPECT_NE(files.at("RUN.LOG").find("\r\n" + message), std::string::npos) << files.at("RUN.LOG");
   EXPECT_EQ(files.count("FILES.$$$"), c.outputExists ? 1u : 0u);
   EXPECT_EQ(files.at("FILES.BBS"), workedExample);
   EXPECT_EQ(files.at("X.$$$"), workedExample);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, FailingDosRun,
-    ::testing::Values(FailureCase{"MissingInput", "NOSUCH.BBS 32", "File not found", false},
-                      FailureCase{"MissingDirectory", "NODIR\\FILES.BBS 32", "Path not found",
-                                  false},
-                      FailureCase{"NameWithoutDot", "FILES 32", "Illegal function call", false},
-                      FailureCase{"ColumnTooLarge", "FILES 40000", "Overflow", false},
-                      // A batch file takes %% for one %.
-                      FailureCase{"TypeMismatch", "FILES.BBS 1.5%%", "Type mismatch", false},
-                      FailureCase{"OutputIsTheInput", "X.$$$ 32", "File already open", false},
-                      FailureCase{"ColumnBelowOne", "FILES.BBS 0", "Illegal function call", true},
-                      FailureCase{"BadFileName", "FI+ES.BBS 32", "Bad file name", false},
-                      FailureCase{"NoSuchDrive", "Q:FILES.BBS 32", "Device unavailable", false},
-                      // DOSBox's CD-ROM drive answers the create of the result with
-                      // "file not found", not with "access denied" as a DOS disk would.
-                      FailureCase{"ReadOnlyResult", "R:\\FILES.BBS 32", "File not found", false},
-                      FailureCase{"FullDisk", "A:\\FILES.BBS 32", "Disk full", false}),
-    [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+const FailureCase failureCases[] = {
+    FailureCase{"MissingInput", "NOSUCH.BBS 32", "File not found", false},
+    FailureCase{"MissingDirectory", "NODIR\\FILES.BBS 32", "Path not found", false},
+    FailureCase{"NameWithoutDot", "FILES 32", "Illegal function call", false},
+    FailureCase{"ColumnTooLarge", "FILES 40000", "Overflow", false},
+    // A batch file takes %% for one %.
+    FailureCase{"TypeMismatch", "FILES.BBS 1.5%%", "Type mismatch", false},
+    FailureCase{"OutputIsTheInput", "X.$$$ 32", "File already open", false},
+    FailureCase{"ColumnBelowOne", "FILES.BBS 0", "Illegal function call", true},
+    FailureCase{"BadFileName", "FI+ES.BBS 32", "Bad file name", false},
+    FailureCase{"NoSuchDrive", "Q:FILES.BBS 32", "Device unavailable", false},
+    // DOSBox's CD-ROM drive answers the create of the result with
+    // "file not found"; a write-protected floppy's critical error,
+    // failed, is "access denied" to the program.
+    FailureCase{"ReadOnlyResult", "R:\\FILES.BBS 32", "File not found", false, "Permission denied"},
+    FailureCase{"FullDisk", "A:\\FILES.BBS 32", "Disk full", false}};
 
-TEST_F(KolvexDos, ShippedExampleTrims) {
+std::string failureName(const ::testing::TestParamInfo<std::tuple<DosEngine, FailureCase>>& param) {
+  return std::get<1>(param.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(DosBox, FailingDosRun,
+                         ::testing::Combine(::testing::Values(DosEngine::DosBox),
+                                            ::testing::ValuesIn(failureCases)),
+                         failureName);
+INSTANTIATE_TEST_SUITE_P(FreeDos, FailingDosRun,
+                         ::testing::Combine(::testing::Values(DosEngine::FreeDos),
+                                            ::testing::ValuesIn(failureCases)),
+                         failureName);
+
+TEST_P(KolvexDos, ShippedExampleTrims) {
   DosSession run = session(
       {{"FILES.BBS", readFileBytes(fs::path(KOLVEX_SOURCE_DIR) / "examples" / "FILES.BBS")}});
   run.run("KOLVEX FILES.BBS 32 > NUL");
@@ -267,10 +316,10 @@ TEST_F(KolvexDos, ShippedExampleTrims) {
 
 // The display buffer after a run holds the same cells as the Linux
 // terminal after the same run: both are held to one table.
-class SharedDosScreen : public KolvexDos, public ::testing::WithParamInterface<WholeRunScreen> {};
+class SharedDosScreen : public KolvexDosOn<std::tuple<DosEngine, WholeRunScreen>> {};
 
 TEST_P(SharedDosScreen, EveryCellAsTheTableHasIt) {
-  const WholeRunScreen& scene = GetParam();
+  const WholeRunScreen& scene = std::get<1>(GetParam());
   DriveFiles files;
   for (const auto& [name, bytes] : scene.files) files[name] = bytes;
   DosSession run = session(files);
@@ -322,16 +371,26 @@ TEST_P(SharedDosScreen, EveryCellAsTheTableHasIt) {
   EXPECT_EQ(screen.border, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SharedDosScreen, ::testing::ValuesIn(wholeRunScreens()),
-                         [](const ::testing::TestParamInfo<WholeRunScreen>& param) {
-                           return std::string(param.param.name);
-                         });
+std::string sceneName(
+    const ::testing::TestParamInfo<std::tuple<DosEngine, WholeRunScreen>>& param) {
+  return std::string(std::get<1>(param.param).name);
+}
+
+INSTANTIATE_TEST_SUITE_P(DosBox, SharedDosScreen,
+                         ::testing::Combine(::testing::Values(DosEngine::DosBox),
+                                            ::testing::ValuesIn(wholeRunScreens())),
+                         sceneName);
+INSTANTIATE_TEST_SUITE_P(FreeDos, SharedDosScreen,
+                         ::testing::Combine(::testing::Values(DosEngine::FreeDos),
+                                            ::testing::ValuesIn(wholeRunScreens())),
+                         sceneName);
 
 // A display set to 43 or 50 rows is kept: the status rows and the echo
 // window stand where they stand on 25 rows, the rows below stay blank.
-TEST_F(KolvexDos, KeepsA43Or50RowDisplay) {
+TEST_P(KolvexDos, KeepsA43Or50RowDisplay) {
   const WholeRunScreen& closing = wholeRunScreens().front();
-  for (const int rows : {43, 50}) {
+  // qemu's VGA BIOS makes 50 rows of a 43-row request: only DOSBox shows 43.
+  for (const int rows : onFreeDos() ? std::vector<int>{50} : std::vector<int>{43, 50}) {
     DosSession run = session({{"FILES.BBS", numberedList(30)}});
     run.run("SETROWS " + std::to_string(rows)).run("KOLVEX FILES.BBS 32").dumpScreen("AFTER");
     const DosSessionResult result = runDosSession(run);
@@ -376,7 +435,7 @@ std::string numberedListTrimmed(int lines) {
 // A long list: the run still trims it when the keys come.
 constexpr int bigListLines = 20000;
 
-TEST_F(KolvexDos, BreakDuringThePassKeepsWholeLines) {
+TEST_P(KolvexDos, BreakDuringThePassKeepsWholeLines) {
   DosSession run = session({{"BIG.BBS", numberedList(bigListLines)}});
   run.withKeyboard = true;
   run.watchedTexts = {keyPrompt};
@@ -408,7 +467,7 @@ TEST_F(KolvexDos, BreakDuringThePassKeepsWholeLines) {
 // and each repeat would end the pause at once; the Ctrl+X that TAKETICK
 // takes goes down and up after Ctrl, and so stops the repeat, as it would
 // on a real keyboard.
-TEST_F(KolvexDos, BreakDuringThePauseShowsTheBreakAndEndsWith130) {
+TEST_P(KolvexDos, BreakDuringThePauseShowsTheBreakAndEndsWith130) {
   const std::string list = "    one line\r\n    and another\r\n";
   DosSession run = session({{"SMALL.BBS", list}});
   run.withKeyboard = true;
@@ -439,7 +498,7 @@ TEST_F(KolvexDos, BreakDuringThePauseShowsTheBreakAndEndsWith130) {
 
 // Ctrl+Num Lock holds the run; Shift does not let it go on, any ordinary
 // key does, and neither that key nor Ctrl+Num Lock reaches the shell.
-TEST_F(KolvexDos, SuspendHoldsTheRunUntilAnOrdinaryKey) {
+TEST_P(KolvexDos, SuspendHoldsTheRunUntilAnOrdinaryKey) {
   DosSession run = session({{"BIG.BBS", numberedList(bigListLines)}});
   run.withKeyboard = true;
   run.run("KOLVEX BIG.BBS 32").run("CHOICE /C:ay > NUL");
@@ -457,7 +516,7 @@ TEST_F(KolvexDos, SuspendHoldsTheRunUntilAnOrdinaryKey) {
 }
 
 // A key that ends the pause is left for the shell: the next program reads it.
-TEST_F(KolvexDos, KeyEndingThePauseIsLeftForTheShell) {
+TEST_P(KolvexDos, KeyEndingThePauseIsLeftForTheShell) {
   DosSession run = session({{"FILES.BBS", numberedList(2)}});
   run.withKeyboard = true;
   run.watchedTexts = {closingLastLine};
@@ -476,6 +535,8 @@ TEST_F(KolvexDos, KeyEndingThePauseIsLeftForTheShell) {
   ASSERT_EQ(result.ticks.size(), 2u);
   EXPECT_LT(result.ticks[1] - result.ticks[0], pauseTicks) << "the key did not end the pause";
 }
+
+KOLVEX_ON_EACH_DOS_ENGINE(KolvexDos);
 
 }  // namespace
 }  // namespace kolvex::testing::dos

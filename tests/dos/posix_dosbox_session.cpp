@@ -791,10 +791,11 @@ DosBox::DosBox(const DosSession& session) : state_(std::make_unique<State>()) {
     }
   }
   // Every helper the build made, so that a new one needs no list here;
-  // DOSBox keeps its own CHOICE.
+  // DOSBox keeps its own CHOICE and MORE.
   for (const auto& helper : fs::directory_iterator(helperDirectory())) {
+    const fs::path name = helper.path().filename();
     if (helper.path().extension() == ".COM" &&
-        (state.freeDos || helper.path().filename() != "CHOICE.COM")) {
+        (state.freeDos || (name != "CHOICE.COM" && name != "MORE.COM"))) {
       fs::copy_file(helper.path(), state.driveH / helper.path().filename());
     }
   }
