@@ -3,10 +3,12 @@
 # 437 shows as it is, at most 80 columns) and the example list. Every name
 # in it is an 8.3 name, the ZIP's own too, since it goes into file areas
 # whose lists hold 8.3 names. All of it sits in one folder, KOLVEX, so
-# that unpacking it adds that folder and nothing else (PKUNZIP makes it
-# with -d; without, it unpacks the files into the current directory).
+# that unpacking it adds that folder (PKUNZIP makes it with -d; without,
+# it unpacks the files into the current directory) and, beside it, the
+# FILE_ID.DIZ that upload processors look for at the ZIP's root.
 # Nothing to install: put the folder on the PATH.
 include(${CMAKE_CURRENT_LIST_DIR}/ManualText.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/FileIdDiz.cmake)
 set(kolvex_manual_text ${CMAKE_CURRENT_BINARY_DIR}/KOLVEX.TXT)
 kolvex_add_manual_text(kolvex_manual_text ${PROJECT_SOURCE_DIR}/docs/kolvex.1 ${kolvex_manual_text} Do)
 
@@ -27,6 +29,8 @@ install(FILES ${kolvex_manual_text} ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.TXT
               ${CMAKE_CURRENT_BINARY_DIR}/CHANGES.TXT ${CMAKE_CURRENT_BINARY_DIR}/KVAREAS.BAT
         DESTINATION KOLVEX)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/FILES.BBS DESTINATION KOLVEX/EXAMPLE)
+kolvex_add_file_id(kolvex_file_id "For DOS 3.3 or later, on a 386 or later.")
+install(FILES ${kolvex_file_id} DESTINATION .)
 
 # KVX and the version's digits: KVX001.ZIP for 0.01.
 string(REPLACE "." "" kolvex_version_digits ${PROJECT_VERSION})

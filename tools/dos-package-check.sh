@@ -1,8 +1,9 @@
 #!/bin/sh
 # The DOS ZIP, made by CPack in a DOS build directory (build/dos unless
-# named): one folder KOLVEX and nothing outside it, every name an 8.3 name
-# in upper case, the texts DOS text (CR LF lines, ASCII, at most 80
-# columns) made from their sources, the DOS text of the manual, and
+# named): one folder KOLVEX and only FILE_ID.DIZ outside it, every name an
+# 8.3 name in upper case, the texts DOS text (CR LF lines, ASCII, at most
+# 80 columns) made from their sources, the DOS text of the manual, a
+# FILE_ID.DIZ fit for an upload processor that names this version, and
 # KVAREAS.BAT as unpacked run in DOSBox with the KOLVEX.EXE beside it.
 set -eu
 cd "$(dirname "$0")/.."
@@ -20,7 +21,8 @@ fail() {
 }
 
 listing=$(cmake -E tar tf "$zip" | sed 's:/$::')
-expected='KOLVEX
+expected='FILE_ID.DIZ
+KOLVEX
 KOLVEX/CHANGES.TXT
 KOLVEX/EXAMPLE
 KOLVEX/EXAMPLE/FILES.BBS
@@ -58,8 +60,10 @@ for phrase in 'ERRORLEVEL 130' 'KVAREAS.BAT' 'DOS itself finds them'; do
     fail "KOLVEX.TXT is not the DOS manual (no \"$phrase\")"
 done
 cmp -s "$build/driver/KOLVEX.EXE" "$folder/KOLVEX.EXE" || fail "KOLVEX.EXE is not the one built"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+sh tools/file-id-check.sh "$unpacked/FILE_ID.DIZ" "$version" || fail "FILE_ID.DIZ is not fit for an upload processor"
 
 [ "$failures" -eq 0 ] || exit 1
 # The batch file as unpacked, beside the KOLVEX.EXE it runs.
 sh tests/dos/kvareas_test.sh "$folder/KVAREAS.BAT" "$folder/KOLVEX.EXE"
-echo "dos: $zip holds KOLVEX\\ with KOLVEX.EXE, KVAREAS.BAT and their texts"
+echo "dos: $zip holds FILE_ID.DIZ and KOLVEX\\ with KOLVEX.EXE, KVAREAS.BAT and their texts"

@@ -100,14 +100,16 @@ KOLVEX_SCREEN_FROM_CONSOLE_TAP=1 run_against_wine 4 "$root/build/release/tests/e
 # console by kolvex_console_screen.exe, and the keys that end the pause.
 run_against_wine 4 "$root/build/release/tests/wine/kolvex_wine_tests"
 
-# The ZIP unpacks into a folder of its own, never into the folder it is
-# opened in, and that folder holds the program, the README, the changes,
-# the manual and the licence; the program needs no DLL beyond Windows' own.
+# The ZIP unpacks into a folder of its own, with only FILE_ID.DIZ beside
+# it in the folder it is opened in, and that folder holds the program, the
+# README, the changes, the manual and the licence; the program needs no DLL
+# beyond Windows' own.
 (cd "$build" && cpack -G ZIP >/dev/null)
-folder=kolvex-0.01-win64
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+folder=kolvex-$version-win64
 zip="$build/$folder.zip"
 listing=$(cmake -E tar tf "$zip")
-outside=$(printf '%s\n' "$listing" | grep -v "^$folder/" || true)
+outside=$(printf '%s\n' "$listing" | grep -v -e "^$folder/" -e '^FILE_ID\.DIZ$' || true)
 [ -z "$outside" ] || {
   printf '%s: unpacks outside %s/:\n%s\n' "$zip" "$folder" "$outside" >&2
   exit 1
@@ -122,6 +124,8 @@ done
 unpacked="$build/zip-check"
 rm -rf "$unpacked" && mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
+# The description BBS upload processors take from the ZIP's root.
+sh tools/file-id-check.sh "$unpacked/FILE_ID.DIZ" "$version"
 # The licence is LICENSE's text, with the line ends Windows' editors expect.
 awk '{ printf "%s\r\n", $0 }' LICENSE | cmp -s - "$unpacked/$folder/LICENSE.TXT" || {
   echo "$zip: LICENSE.TXT is not LICENSE with CR LF line ends" >&2
