@@ -37,8 +37,9 @@ fi
   packages="$packages g++-mingw-w64-x86-64-posix wine64 groff-base"
 # The DOS build's tests and its batch file run in DOSBox; the keys need a
 # display of their own and a way to type into it; the manual is set with
-# groff.
-[ "${KOLVEX_WITH_DOS:-0}" = 1 ] && packages="$packages dosbox xvfb xdotool groff-base"
+# groff. They run in FreeDOS under qemu too, on disk images made with
+# sfdisk (fdisk) and mtools.
+[ "${KOLVEX_WITH_DOS:-0}" = 1 ] && packages="$packages dosbox xvfb xdotool groff-base qemu-system-x86 mtools fdisk"
 
 missing=""
 for package in $packages; do

@@ -34,7 +34,9 @@ else
 fi
 # --- end of the Windows stage.
 
-# --- DOS stage: KOLVEX.EXE cross-built, tested in DOSBox.
+# --- DOS stage: KOLVEX.EXE cross-built, tested in DOSBox and, where the
+# FreeDOS boot floppy ../shared/freedos/fd144.img is (or KOLVEX_FREEDOS_IMAGE
+# names one), in FreeDOS under qemu; tools/dos-check.sh decides.
 # Only a PC's g++ makes 16-bit code (-m16).
 if ! echo 'int x;' | g++ -m16 -x c++ -c -o /dev/null - 2>/dev/null; then
   echo "this g++ makes no 16-bit code (not a PC): DOS build left out" >&2
