@@ -536,6 +536,91 @@ TEST_P(KolvexDos, KeyEndingThePauseIsLeftForTheShell) {
   EXPECT_LT(result.ticks[1] - result.ticks[0], pauseTicks) << "the key did not end the pause";
 }
 
+// Ctrl+C in the closing pause ends it as any key does, and is no break:
+// the run ends with 0, the batch file goes on without a "Terminate batch
+// job" question, and no ^C is left for the shell or the next program.
+TEST_P(KolvexDos, CtrlCEndsThePauseAndReachesNoShell) {
+  DosSession run = session({{"FILES.BBS", numberedList(2)}});
+  run.withKeyboard = true;
+  // A "Terminate batch job" question waits for ever: a short limit.
+  run.timeout = 45s;
+  run.watchedTexts = {closingLastLine};
+  run.recordTicks().run("KOLVEX FILES.BBS 32").recordTicks().run("CHOICE /C:xy > NUL");
+  run.run("ECHO ended> ENDED.TXT");
+  DosBox dosbox(run);
+  ASSERT_TRUE(dosbox.waitForCue("S1", 30s)) << "the pause did not begin";
+  dosbox.typeKeys({"ctrl+c"});
+  // A ^C left over would answer CHOICE at once; without one it asks.
+  if (dosbox.waitForCue("K", 30s)) dosbox.typeKeys({"y"});
+  const DosSessionResult result = dosbox.finish();
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels.at(1), 0);
+  EXPECT_EQ(result.errorlevels.at(3), 2) << "CHOICE got something other than the y typed";
+  ASSERT_EQ(result.ticks.size(), 2u);
+  EXPECT_LT(result.ticks[1] - result.ticks[0], pauseTicks) << "Ctrl+C did not end the pause";
+}
+
+// Ctrl+C during a long list's run is no break either: the list is
+// trimmed whole and the batch file goes on.
+TEST_P(KolvexDos, CtrlCDuringTheRunLeavesItWhole) {
+  DosSession run = session({{"BIG.BBS", numberedList(bigListLines)}});
+  run.withKeyboard = true;
+  // A "Terminate batch job" question waits for ever: a short limit.
+  run.timeout = 45s;
+  run.run("KOLVEX BIG.BBS 32").run("ECHO ended> ENDED.TXT");
+  DosBox dosbox(run);
+  ASSERT_TRUE(dosbox.waitForFile("BIG.$$$", 30s)) << "the run did not start";
+  dosbox.typeKeys({"ctrl+c"});
+  const DosSessionResult result = dosbox.finish();
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.errorlevels.at(0), 0);
+  EXPECT_TRUE(filesLeft(result).at("BIG.$$$") == numberedListTrimmed(bigListLines))
+      << filesLeft(result).at("BIG.$$$").size() << " bytes written";
+}
+
+// The break key mid-run: whole lines, errorlevel 130, "*Break*" on the
+// screen with the key prompt on the row right below it, and no "^C". In
+// qemu the key is Ctrl+Pause, whose E0h 46h E0h C6h comes back to back
+// or paced as a keyboard sends it; DOSBox 0.74 sends the Pause key's own
+// codes for it, so there it is Ctrl+Scroll Lock.
+TEST_P(KolvexDos, BreakKeyMidRunShowsTheBreakAndEndsWith130) {
+  const std::vector<bool> pacings =
+      onFreeDos() ? std::vector<bool>{false, true} : std::vector<bool>{false};
+  for (const bool paced : pacings) {
+    SCOPED_TRACE(paced ? "paced keyboard" : "back-to-back scan codes");
+    DosSession run = session({{"BIG.BBS", numberedList(bigListLines)}});
+    run.withKeyboard = true;
+    run.pacedKeyboard = paced;
+    run.timeout = 60s;
+    run.watchedTexts = {keyPrompt};
+    run.run("CLS").run("KOLVEX BIG.BBS 32").dumpScreen("AFTER").run("ECHO ended> ENDED.TXT");
+    DosBox dosbox(run);
+    ASSERT_TRUE(dosbox.waitForFile("BIG.$$$", 30s)) << "the run did not start";
+    dosbox.typeKeys({onFreeDos() ? "ctrl+Pause" : "ctrl+Scroll_Lock"});
+    // Without the prompt the run went on: what it left shows how.
+    const bool prompted = dosbox.waitForCue("S1", 30s);
+    if (prompted) answerKeyPrompt(dosbox);
+    const DosSessionResult result = dosbox.finish();
+    EXPECT_TRUE(prompted) << "the key prompt did not show";
+    ASSERT_TRUE(result.completed) << result.dosboxLog;
+    EXPECT_EQ(result.errorlevels.at(1), 130);
+    const std::string written = filesLeft(result).at("BIG.$$$");
+    const std::string whole = numberedListTrimmed(bigListLines);
+    EXPECT_LT(written.size(), whole.size()) << "the break came after the run";
+    EXPECT_TRUE(wholeLinesOf(written, whole));
+    const DosScreen& screen = result.screens.at("AFTER");
+    int breakRow = 0;
+    for (int row = 1; row <= screen.rows; ++row) {
+      EXPECT_EQ(screen.rowText(row).find("^C"), std::string::npos) << "row " << row << "\n"
+                                                                   << screen.text();
+      if (screen.rowText(row).compare(0, 7, "*Break*") == 0) breakRow = row;
+    }
+    ASSERT_NE(breakRow, 0) << screen.text();
+    ASSERT_LT(breakRow, screen.rows) << screen.text();
+    EXPECT_EQ(screen.rowText(breakRow + 1).substr(0, 31), keyPrompt) << screen.text();
+  }
+}
+
 KOLVEX_ON_EACH_DOS_ENGINE(KolvexDos);
 
 }  // namespace

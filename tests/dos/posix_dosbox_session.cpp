@@ -708,6 +708,7 @@ struct DosBox::State {
                                                              {"Num_Lock", "num_lock"},
                                                              {"ctrl", "ctrl"},
                                                              {"Control_L", "ctrl"},
+                                                             {"c", "c"},
                                                              {"shift", "shift"},
                                                              {"Shift_L", "shift"},
                                                              {"alt", "alt"},
