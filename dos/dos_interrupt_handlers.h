@@ -21,6 +21,8 @@ class InterruptFrame {
   std::uint16_t di() const { return word(8); }
   std::uint16_t bp() const { return word(16); }
   void setAx(std::uint16_t value) { setWord(36, value); }
+  // The carry the interrupted code gets back: a BIOS hook answers with it.
+  void clearCarry() { setWord(flagsOffset, static_cast<std::uint16_t>(word(flagsOffset) & ~1U)); }
 
  private:
   std::uint16_t word(std::uint16_t offset) const {
@@ -30,6 +32,7 @@ class InterruptFrame {
     pokeWord({at_.segment, static_cast<std::uint16_t>(at_.offset + offset)}, value);
   }
 
+  static constexpr std::uint16_t flagsOffset = 48;
   FarAddress at_;
 };
 

@@ -1,10 +1,14 @@
-// The key watcher and the traps on DOS. The watcher sits on the keyboard
-// interrupt itself (09h), in front of the BIOS, rather than on the BIOS's
-// keyboard intercept (15h, function 4Fh): every PC has it, no BIOS feature
-// has to be asked for, and a key swallowed there only needs the interrupt
-// ended, while the intercept would put the program on the path of every
-// other BIOS call made through 15h as well. It records its requests in
-// one-byte flags; the statement check acts on them.
+// The key watcher and the traps on DOS. The watcher sits on the BIOS's
+// keyboard intercept (15h, function 4Fh), which the BIOS's keyboard
+// interrupt calls with each byte it has taken from the keyboard
+// controller: every byte reaches the watcher exactly once, whatever the
+// controller's pace. A watcher that read the controller itself in front of
+// the BIOS would let the BIOS read it again, and a controller that hands
+// over the next byte of a sequence at once (a USB keyboard's legacy
+// emulation, a virtual machine) would then give the two of them different
+// bytes, so that Ctrl+Break went past the watcher to DOS. A swallowed key
+// is answered with the carry clear, and the BIOS forgets it. The watcher
+// records its requests in one-byte flags; the statement check acts on them.
 //
 // DOS runs one program: nothing outside it can ask it to stop, continue
 // or end, so there is never a job stop or a terminate request, and there
@@ -21,6 +25,7 @@
 #include "runtime/pc_key_table.h"
 #include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
+#include "screen/bios_key_ring.h"
 #include "screen/text_screen.h"
 
 namespace kolvex {
@@ -28,14 +33,23 @@ namespace {
 
 constexpr std::uint8_t divideFaultVector = 0x00;
 constexpr std::uint8_t overflowTrapVector = 0x04;
-constexpr std::uint8_t keyboardVector = 0x09;
+constexpr std::uint8_t systemServicesVector = 0x15;
+constexpr std::uint8_t keyboardIntercept = 0x4F;
 constexpr std::uint8_t biosBreakVector = 0x1B;
 constexpr std::uint8_t dosControlCVector = 0x23;
 
-constexpr std::uint16_t keyboardDataPort = 0x60;
-constexpr std::uint16_t interruptControllerPort = 0x20;
-constexpr std::uint8_t endOfInterrupt = 0x20;
-constexpr dos::FarAddress biosShiftState{0x40, 0x17};
+constexpr std::uint16_t biosData = 0x40;
+constexpr dos::FarAddress biosShiftState{biosData, 0x17};
+// Bit 7: the BIOS saw Ctrl+Break, which DOS takes for a break as well.
+constexpr dos::FarAddress biosBreakFlag{biosData, 0x71};
+constexpr std::uint8_t breakSeen = 0x80;
+constexpr dos::FarAddress biosTickCount{biosData, 0x6C};
+// About a second: longer than a hand takes from Ctrl to the key after it.
+constexpr std::uint16_t ctrlReleaseTicks = 18;
+constexpr std::uint16_t keyRingHead = 0x1A;
+constexpr std::uint16_t keyRingTail = 0x1C;
+constexpr std::uint16_t keyRingStart = 0x80;
+constexpr std::uint16_t keyRingEnd = 0x82;
 constexpr std::uint8_t ctrlHeld = 0x04;
 constexpr std::uint8_t altHeld = 0x08;
 
@@ -46,6 +60,7 @@ volatile std::uint8_t suspendToggleRequested = 0;
 // The watcher's view of the hold, set and cleared by the check.
 volatile std::uint8_t suspended = 0;
 bool networkFound = false;
+bool watcherInstalled = false;
 
 struct BreakChecking {
   bool saved = false;
@@ -53,11 +68,9 @@ struct BreakChecking {
 };
 BreakChecking breakChecking;
 
-// The keyboard's byte stays in the controller for the BIOS to read again
-// when the key is passed on. A swallowed key never reaches the BIOS, which
-// would have ended the interrupt.
-dos::AfterInterrupt onKeyboard(dos::InterruptFrame&) {
-  const std::uint8_t scanByte = dos::readPort(keyboardDataPort);
+dos::AfterInterrupt onKeyboardIntercept(dos::InterruptFrame& frame) {
+  if (dos::high(frame.ax()) != keyboardIntercept) return dos::AfterInterrupt::PassOn;
+  const std::uint8_t scanByte = dos::low(frame.ax());
   const std::uint8_t shifts = dos::peekByte(biosShiftState);
   const PcKeyAction action = actOnPcKey(
       scanByte, {(shifts & ctrlHeld) != 0, (shifts & altHeld) != 0, suspended != 0, networkFound});
@@ -68,7 +81,7 @@ dos::AfterInterrupt onKeyboard(dos::InterruptFrame&) {
   // run; passed on, it still toggles DOS's own echo of its console.
   if (action.requestsBreak || action.togglesSuspend) noteRunEvent();
   if (action.passedOn) return dos::AfterInterrupt::PassOn;
-  dos::writePort(interruptControllerPort, endOfInterrupt);
+  frame.clearCarry();
   return dos::AfterInterrupt::Return;
 }
 
@@ -117,13 +130,50 @@ void switchBreakCheckingOff() {
   dos::callDos(registers);
 }
 
+// A Ctrl+C typed during the run or its pause would otherwise be acted on
+// by DOS once break checking is back: it would end the finished run with
+// DOS's own status, ask a batch file whether to go on, or reach the shell
+// itself. The interrupts stay off so that no key comes in half way.
+void dropBreakKeys() {
+  dos::interruptsOff();
+  const screen::BiosKeyRing ring{
+      dos::peekWord({biosData, keyRingHead}), dos::peekWord({biosData, keyRingTail}),
+      dos::peekWord({biosData, keyRingStart}), dos::peekWord({biosData, keyRingEnd})};
+  const std::uint16_t tail = screen::dropBreakKeys(
+      ring,
+      [](std::uint16_t at) {
+        return dos::peekWord({biosData, at});
+      },
+      [](std::uint16_t at, std::uint16_t key) {
+        dos::pokeWord({biosData, at}, key);
+      });
+  dos::pokeWord({biosData, keyRingTail}, tail);
+  dos::pokeByte(biosBreakFlag,
+                static_cast<std::uint8_t>(dos::peekByte(biosBreakFlag) & ~breakSeen));
+  dos::interruptsOn();
+}
+
 void putBreakCheckingBack() {
   if (!breakChecking.saved) return;
+  dropBreakKeys();
   dos::Registers registers;
   registers.ax = 0x3301;
   registers.dx = breakChecking.found;
   dos::callDos(registers);
   breakChecking.saved = false;
+}
+
+// Ctrl going down ends the pause, so the C of a Ctrl+C typed then comes
+// only after the pause: the watcher stays until Ctrl is let go, or a
+// second has passed, so that the C is dropped with the other break keys
+// instead of reaching the shell.
+void letCtrlComeUp() {
+  if (!watcherInstalled) return;
+  const std::uint16_t start = dos::peekWord(biosTickCount);
+  while ((dos::peekByte(biosShiftState) & ctrlHeld) != 0 &&
+         static_cast<std::uint16_t>(dos::peekWord(biosTickCount) - start) < ctrlReleaseTicks) {
+    dos::haltUntilInterrupt();
+  }
 }
 
 }  // namespace
@@ -136,11 +186,16 @@ void takeOverSignals() {
   networkFound = askForNetwork();
   switchBreakCheckingOff();
   dos::takeInterrupt(biosBreakVector, ignoreInterrupt);
-  dos::takeInterrupt(keyboardVector, onKeyboard);
+  dos::takeInterrupt(systemServicesVector, onKeyboardIntercept);
+  watcherInstalled = true;
 }
 
+// The Ctrl+C handler goes last: a Ctrl+C that comes after the keys were
+// looked through is still ignored until then.
 void giveBackSignals() {
-  dos::giveInterruptBack(keyboardVector);
+  letCtrlComeUp();
+  dos::giveInterruptBack(systemServicesVector);
+  watcherInstalled = false;
   dos::giveInterruptBack(biosBreakVector);
   putBreakCheckingBack();
   dos::giveInterruptBack(overflowTrapVector);

@@ -20,10 +20,16 @@ PcKeyAction actOnPcKey(std::uint8_t scanByte, PcKeyState state) {
   PcKeyAction action;
   // A prefix byte is no key yet; the byte after it is.
   action.endsPause = !prefix && !keyUp;
-  // While the run is held, a key going up counts as the key going down
-  // would, except that it toggles no printer echo.
-  if (keyUp && !state.suspended) return action;
   const std::uint8_t key = prefix ? scanByte : scanByte & ~pc_keys::KeyUp;
+  // While the run is held, a key going up counts as the key going down
+  // would, except that it toggles no printer echo. Otherwise it goes on to
+  // the BIOS, but for the break key's: the BIOS never saw that key go
+  // down, and some take its coming up for a Ctrl+Break of their own.
+  if (keyUp && !state.suspended) {
+    const bool breakKeyKept =
+        state.ctrl && key == pc_keys::ScrollLock && !(state.alt && state.networkFound);
+    return breakKeyKept ? swallowed(action) : action;
+  }
 
   if (state.ctrl && key == pc_keys::NumLock) {
     // Ctrl+Alt+Num Lock does nothing at all, held or not.

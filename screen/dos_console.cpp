@@ -116,8 +116,12 @@ std::optional<CursorPosition> queryCursorPosition(std::chrono::milliseconds /*ti
 
 void awaitLateCursorAnswer(std::chrono::milliseconds /*limitAfterQuery*/) {}
 
+// The BIOS's mark of a Ctrl+Break goes with the keys: DOS would take it
+// for a break at its next look and show its own "^C".
 void discardTypedKeys() {
   while (keyReady()) readOneKey();
+  dos::pokeByte({biosData, 0x71},
+                static_cast<std::uint8_t>(dos::peekByte({biosData, 0x71}) & 0x7F));
 }
 
 // The keyboard is always there, whatever standard input is.

@@ -37,7 +37,7 @@ using namespace kolvex;
 using testing::decimal;
 using testing::print;
 
-constexpr std::uint8_t watchedVectors[] = {0x00, 0x04, 0x09, 0x1B, 0x23, 0x24};
+constexpr std::uint8_t watchedVectors[] = {0x00, 0x04, 0x09, 0x15, 0x1B, 0x23, 0x24};
 constexpr std::size_t watchedCount = sizeof watchedVectors;
 
 struct FoundState {
