@@ -110,8 +110,11 @@ bool isDiskFull(int hostError) {
 
 std::uint8_t runErrorForHostError(HostStep step, LineFileMode mode, Channel channel,
                                   int hostError) {
-  if (step == HostStep::CurrentDirectory) return errors::DeviceUnavailable;
+  // A device that failed while telling the current directory (a floppy
+  // drive with no disk in it) is what went wrong; any other refusal says
+  // only that the drive has no current directory to give.
   if (const auto failure = deviceLevelFailure(hostError, channel)) return *failure;
+  if (step == HostStep::CurrentDirectory) return errors::DeviceUnavailable;
   switch (step) {
     case HostStep::Read:
     case HostStep::WriteOut:

@@ -136,12 +136,14 @@ class DosProbes : public OnEachDosEngine {};
 
 // The engine's letter for a drive of the table: FreeDOS's read-only drive
 // is a write-protected floppy in B: (D: is the harness's), its full disk
-// a small hard disk E:.
+// a small hard disk E:. Only a word's first letter names a drive: the D:
+// of KYBD: stays.
 std::string onEngine(std::string command, DosEngine engine) {
   if (engine != DosEngine::FreeDos) return command;
   for (const auto& [from, to] : {std::pair{"D:", "B:"}, std::pair{"A:", "E:"}}) {
-    for (std::size_t at = command.find(from); at != std::string::npos; at = command.find(from)) {
-      command.replace(at, 2, to);
+    for (std::size_t at = command.find(from); at != std::string::npos;
+         at = command.find(from, at + 1)) {
+      if (at == 0 || command[at - 1] == ' ') command.replace(at, 2, to);
     }
   }
   return command;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <string>
 
 #include "errors/run_error.h"
 #include "files/file_names.h"
+#include "files/host_error_numbers.h"
 #include "files/host_file_system.h"
 #include "files/host_paths.h"
 #include "support/raised_run_error.h"
@@ -94,6 +96,27 @@ TEST(DosHostPaths, AMissingDriveOrUnknownDirectoryIsDeviceUnavailable) {
   EXPECT_EQ(raisedErrorNumber([] { normaliseFileName("c:files.bbs"); }), errors::DeviceUnavailable);
   // A name from the root needs no current directory.
   EXPECT_EQ(normaliseFileName("c:\\files.bbs").fullName, "C:\\FILES.BBS");
+}
+
+// A drive whose device fails when asked for its current directory (a
+// floppy drive with no disk) reports that failure, as opening a file there
+// does, and not a drive that is missing.
+TEST(DosHostPaths, ADeviceFailureAskingTheCurrentDirectoryStands) {
+  DosDrives drives;
+  const struct {
+    int hostError;
+    std::uint8_t runError;
+  } cases[] = {
+      {EIO, errors::DeviceIoError},
+      {host_errno::noMedium, errors::DiskNotReady},
+      {host_errno::wrongMedium, errors::DiskMediaError},
+      {EACCES, errors::DeviceUnavailable},
+  };
+  for (const auto& c : cases) {
+    drives.currentDirectories['C'] = {{}, c.hostError};
+    EXPECT_EQ(raisedErrorNumber([] { normaliseFileName("c:files.bbs"); }), c.runError)
+        << c.hostError;
+  }
 }
 
 }  // namespace
