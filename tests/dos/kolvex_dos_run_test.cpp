@@ -301,6 +301,103 @@ INSTANTIATE_TEST_SUITE_P(FreeDos, FailingDosRun,
                                             ::testing::ValuesIn(failureCases)),
                          failureName);
 
+// Each device failure as a real DOS kernel reports it, held beside what
+// KOLVEX.EXE makes of it: CRITLOG makes the same kind of call on the same
+// drive and writes what DOS handed its critical-error handler, so that a
+// change in what DOS reports shows as that, not as a wrong message.
+// DOSBox's own DOS raises no critical error at all.
+struct DeviceFailureCase {
+  std::string name;
+  ExtraDrive drive;
+  std::string critlog;
+  std::string reported;  // CRITLOG's output
+  std::vector<std::string> tails;
+  std::string message;
+};
+
+std::ostream& operator<<(std::ostream& out, const DeviceFailureCase& c) {
+  return out << c.name;
+}
+
+ExtraDrive floppyDrive(bool noDisk, bool writeProtected) {
+  ExtraDrive drive{'B', "", {}, ""};
+  if (!noDisk) drive.files = {{"FILES.BBS", workedExample}};
+  drive.noDisk = noDisk;
+  drive.writeProtected = writeProtected;
+  return drive;
+}
+
+ExtraDrive nearlyFullDisk() {
+  ExtraDrive drive{'E', "", {{"FILES.BBS", numberedList(200)}}, ""};
+  drive.freeBytes = 4096;
+  return drive;
+}
+
+const DeviceFailureCase deviceFailureCases[] = {
+    // A general failure (0Ch) in a read (38h: disk, failing allowed) is a
+    // device I/O error, also where the name rules ask for the drive's
+    // current directory first.
+    {"EmptyFloppyDrive",
+     floppyDrive(true, false),
+     "R B:\\FILES.BBS",
+     "INT24 AH=38 DI=0C ATTR=08C2\r\nCARRY AX=0003\r\n",
+     {"B:\\FILES.BBS 32", "B:FILES.BBS 32"},
+     "Device I/O error"},
+    {"WriteProtectedFloppy",
+     floppyDrive(false, true),
+     "W B:\\NEW.TXT",
+     "INT24 AH=39 DI=00 ATTR=08C2\r\nCARRY AX=0005\r\n",
+     {"B:\\FILES.BBS 32"},
+     "Permission denied"},
+    // A full disk is no critical error: the write stores fewer bytes.
+    {"FullDisk",
+     nearlyFullDisk(),
+     "W E:\\NEW.TXT",
+     "CARRY AX=001D\r\n",
+     {"E:\\FILES.BBS 32"},
+     "Disk full"},
+    {"NoSuchDrive",
+     {'E', "", {}, ""},
+     "D Q:",
+     "CARRY AX=000F\r\n",
+     {"Q:\\FILES.BBS 32", "Q:FILES.BBS 32"},
+     "Device unavailable"},
+};
+
+class DeviceFailureOnDos : public KolvexDosOn<std::tuple<DosEngine, DeviceFailureCase>> {};
+
+TEST_P(DeviceFailureOnDos, IsTheRunErrorForWhatDosReported) {
+  if (!onFreeDos()) GTEST_SKIP() << "DOSBox's DOS raises no critical error";
+  const DeviceFailureCase& c = std::get<1>(GetParam());
+  DosSession run = session({{"FILES.BBS", workedExample}});
+  run.drives = {c.drive};
+  run.runCapturing("CRITLOG " + c.critlog);
+  for (const std::string& tail : c.tails) run.runCapturing("KOLVEX " + tail);
+  const DosSessionResult result = runDosSession(run);
+  ASSERT_TRUE(result.completed) << result.dosboxLog;
+  EXPECT_EQ(result.outputs.at(0), c.reported) << "DOS reports this failure otherwise now";
+  for (std::size_t index = 0; index < c.tails.size(); ++index) {
+    SCOPED_TRACE(c.tails[index]);
+    EXPECT_EQ(result.errorlevels.at(index + 1), 255);
+    EXPECT_NE(result.outputs.at(index + 1).find("\r\n" + c.message + " in line"), std::string::npos)
+        << result.outputs.at(index + 1);
+  }
+}
+
+std::string deviceFailureName(
+    const ::testing::TestParamInfo<std::tuple<DosEngine, DeviceFailureCase>>& param) {
+  return std::get<1>(param.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(DosBox, DeviceFailureOnDos,
+                         ::testing::Combine(::testing::Values(DosEngine::DosBox),
+                                            ::testing::ValuesIn(deviceFailureCases)),
+                         deviceFailureName);
+INSTANTIATE_TEST_SUITE_P(FreeDos, DeviceFailureOnDos,
+                         ::testing::Combine(::testing::Values(DosEngine::FreeDos),
+                                            ::testing::ValuesIn(deviceFailureCases)),
+                         deviceFailureName);
+
 TEST_P(KolvexDos, ShippedExampleTrims) {
   DosSession run = session(
       {{"FILES.BBS", readFileBytes(fs::path(KOLVEX_SOURCE_DIR) / "examples" / "FILES.BBS")}});
