@@ -31,9 +31,17 @@ _start:
         push    %cx
         popf
 
-        // From here on a 386: the data segment is also the stack's, as
-        // the compiled code takes for granted, and no register may carry
-        // bits above 16 into an address.
+        // From here on a 386. DOS wrote the end of the program's memory
+        // block into the segment prefix; the whole data segment must lie
+        // below it before the stack moves to its top.
+        mov     %ss, %ax
+        add     $0x1000, %ax
+        cmp     %ds:2, %ax
+        ja      .Ltoo_little_memory
+
+        // The data segment is also the stack's, as the compiled code
+        // takes for granted, and no register may carry bits above 16
+        // into an address.
         mov     %ds, %bx
         mov     %ss, %ax
         mov     %ax, %ds
@@ -58,9 +66,55 @@ _start:
         push    %cs
         pop     %ds
         mov     $.Lneeds386, %dx
+        jmp     .Lrefuse
+
+.Ltoo_little_memory:
+        mov     %ds, %bx
+        push    %cs
+        pop     %ds
+        mov     $.Lneeds, %dx
+        mov     $0x09, %ah
+        int     $0x21
+        // The figure: the block from the segment prefix to the end of
+        // the data segment and the environment's block, which DOS takes
+        // from the same free memory, each with its arena header, in KB
+        // rounded up.
+        mov     %ss, %ax
+        add     $0x1000 + 1 + 63, %ax
+        sub     %bx, %ax
+        mov     %bx, %es
+        mov     %es:0x2c, %dx
+        test    %dx, %dx
+        jz      1f
+        dec     %dx
+        mov     %dx, %es
+        add     %es:3, %ax
+        inc     %ax
+1:      shr     $6, %ax
+        // In decimal, its digits pushed last first.
+        mov     $10, %bx
+        xor     %cx, %cx
+2:      xor     %dx, %dx
+        div     %bx
+        push    %dx
+        inc     %cx
+        test    %ax, %ax
+        jnz     2b
+3:      pop     %dx
+        add     $'0', %dl
+        mov     $0x02, %ah
+        int     $0x21
+        loop    3b
+        mov     $.Lof_memory, %dx
+
+.Lrefuse:
         mov     $0x09, %ah
         int     $0x21
         mov     $0x4cff, %ax
         int     $0x21
 .Lneeds386:
         .ascii  "KOLVEX needs an 80386 or later\r\n$"
+.Lneeds:
+        .ascii  "KOLVEX needs $"
+.Lof_memory:
+        .ascii  " KB of free conventional memory\r\n$"

@@ -1,8 +1,13 @@
 /* KOLVEX.EXE: an MZ header, the code segment, the initialised data.
    Code runs from offset 0 of its own segment; data, heap and stack share
-   the segment after it (DS = ES = SS), 64 KB in all, which is what the
-   header asks DOS for. The image needs no relocations: the start code
-   finds its data segment in SS, which DOS sets from the header. */
+   the segment after it (DS = ES = SS), 64 KB in all. The header asks DOS
+   only for what the start code needs beyond the image, the zeroed data
+   and a small stack of its own, and for all the memory there is at most:
+   the start code then sees whether the block holds the whole data
+   segment and says how much it needs when it does not, instead of DOS
+   refusing to load the program without a word. The image needs no
+   relocations: the start code finds its data segment in SS, which DOS
+   sets from the header. */
 OUTPUT_FORMAT(binary)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -11,6 +16,9 @@ ENTRY(_start)
    handlers' frames on top of it: under 1 KB measured, four times that
    kept. */
 __stack_size = 0x1000;
+/* The start code's own stack, until it knows the data segment is there:
+   room for the interrupts that come meanwhile. */
+__start_stack_size = 0x200;
 
 SECTIONS
 {
@@ -21,10 +29,10 @@ SECTIONS
     SHORT((__file_size + 511) / 512)      /* pages of 512 bytes */
     SHORT(0)                              /* relocations */
     SHORT(2)                              /* header paragraphs */
-    SHORT(__extra_paragraphs)             /* least memory beyond the image */
-    SHORT(__extra_paragraphs)             /* most: no more than that */
+    SHORT(__start_paragraphs)             /* least memory beyond the image */
+    SHORT(0xFFFF)                         /* most: all there is */
     SHORT(__data_paragraph)               /* SS */
-    SHORT(__stack_top)                    /* SP */
+    SHORT(__start_stack_top)              /* SP */
     SHORT(0)                              /* checksum */
     SHORT(_start)                         /* IP */
     SHORT(0)                              /* CS */
@@ -68,7 +76,8 @@ SECTIONS
   __heap_start = __bss_end;
   __stack_top = 0xFFF0;
   __heap_end = __stack_top - __stack_size;
-  __extra_paragraphs = (0x10000 - SIZEOF(.data)) / 16;
+  __start_stack_top = __bss_end + __start_stack_size;
+  __start_paragraphs = (__start_stack_top - SIZEOF(.data)) / 16;
 
   /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.fini_array*) *(.dtors) }
 }

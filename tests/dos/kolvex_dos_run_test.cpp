@@ -398,6 +398,43 @@ INSTANTIATE_TEST_SUITE_P(FreeDos, DeviceFailureOnDos,
                                             ::testing::ValuesIn(deviceFailureCases)),
                          deviceFailureName);
 
+// With too little memory left the run says how much it needs and ends
+// with 255, and DOS's memory is as it was: the next command runs. The
+// figure is true: with that much left the run goes through.
+TEST_P(KolvexDos, TooLittleMemoryIsOneLineAndTheFigureIsTrue) {
+  DosSession tooLittle = session({{"FILES.BBS", workedExample}});
+  tooLittle.run("LEAVEMEM 80").runCapturing("KOLVEX FILES.BBS 32").run("ECHO after> AFTER.TXT");
+  const DosSessionResult refused = runDosSession(tooLittle);
+  ASSERT_TRUE(refused.completed) << refused.dosboxLog;
+  EXPECT_EQ(refused.errorlevels.at(0), 0) << "LEAVEMEM could not leave 80 KB";
+  EXPECT_EQ(refused.errorlevels.at(1), 255);
+  const std::string& said = refused.outputs.at(1);
+  const std::string before = "KOLVEX needs ";
+  const std::string after = " KB of free conventional memory\r\n";
+  ASSERT_EQ(said.compare(0, before.size(), before), 0) << said;
+  ASSERT_GT(said.size(), before.size() + after.size()) << said;
+  ASSERT_EQ(said.compare(said.size() - after.size(), after.size(), after), 0) << said;
+  const int needed = std::stoi(said.substr(before.size()));
+  EXPECT_GT(needed, 80);
+  EXPECT_EQ(filesLeft(refused).count("FILES.$$$"), 0u);
+  EXPECT_EQ(filesLeft(refused).count("AFTER.TXT"), 1u) << "the next command did not run";
+
+  DosSession enough = session({{"FILES.BBS", workedExample}});
+  enough.run("LEAVEMEM " + std::to_string(needed)).run("KOLVEX FILES.BBS 32 > NUL");
+  const DosSessionResult fitted = runDosSession(enough);
+  ASSERT_TRUE(fitted.completed) << fitted.dosboxLog;
+  EXPECT_EQ(fitted.errorlevels, (std::vector<int>{0, 0}))
+      << "the run did not fit in the " << needed << " KB it asked for";
+  EXPECT_EQ(filesLeft(fitted).at("FILES.$$$"), workedExampleTrimmed);
+
+  DosSession lessThanThat = session({{"FILES.BBS", workedExample}});
+  lessThanThat.run("LEAVEMEM " + std::to_string(needed - 2)).runCapturing("KOLVEX FILES.BBS 32");
+  const DosSessionResult lacking = runDosSession(lessThanThat);
+  ASSERT_TRUE(lacking.completed) << lacking.dosboxLog;
+  EXPECT_EQ(lacking.errorlevels, (std::vector<int>{0, 255}));
+  EXPECT_EQ(lacking.outputs.at(1), said) << "the figure is not the same two KB less";
+}
+
 TEST_P(KolvexDos, ShippedExampleTrims) {
   DosSession run = session(
       {{"FILES.BBS", readFileBytes(fs::path(KOLVEX_SOURCE_DIR) / "examples" / "FILES.BBS")}});
