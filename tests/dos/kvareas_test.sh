@@ -78,6 +78,14 @@ put "$d/ELSE/FILES.BBS" "$list"
 printf 'an earlier run\r\n' >"$d/KVAREAS.ERR"
 for area in A1 A2; do put "$c/OK/$area/FILES.BBS" "$list"; done
 put "$c/NOKOLVEX/A1/FILES.BBS" "$list"
+for level in 8 213; do put "$c/NL$level/A1/FILES.BBS" "$list"; done
+# A KOLVEX that DOS could not load: the shell's errorlevel, no message.
+# The levels are told apart digit by digit.
+for level in 8 213; do
+  printf '  .code16\n  mov $0x4c%02x, %%ax\n  int $0x21\n' "$level" >"$work/level.s"
+  as --32 -o "$work/level.o" "$work/level.s"
+  ld -m elf_i386 -Ttext=0x100 -e 0x100 --oformat binary -o "$c/BIN/LEVEL$level.COM" "$work/level.o"
+done
 mkdir -p "$c/USAGE"
 
 cat >"$work/autoexec" <<EOF
@@ -93,6 +101,12 @@ call KVAREAS.BAT 32 A1 A2
 if not exist KVAREAS.ERR echo clean > EVENT.TXT
 cd \\NOKOLVEX
 set KOLVEX=C:\\BIN\\NONE
+call KVAREAS.BAT 32 A1
+cd \\NL8
+set KOLVEX=C:\\BIN\\LEVEL8
+call KVAREAS.BAT 32 A1
+cd \\NL213
+set KOLVEX=C:\\BIN\\LEVEL213
 call KVAREAS.BAT 32 A1
 set KOLVEX=
 cd \\USAGE
@@ -145,6 +159,13 @@ grep -qF 'every area named was trimmed' "$c/OK/KVAREAS.LOG" 2>/dev/null || fail 
 # No KOLVEX: the area fails, and its list stays.
 same "$c/NOKOLVEX/A1/FILES.BBS" "$list" || fail "NOKOLVEX: the list was changed"
 grep -qF 'A1: KOLVEX did not run' "$c/NOKOLVEX/KVAREAS.ERR" 2>/dev/null || fail "NOKOLVEX: not named"
+
+# A KOLVEX that never ran is named with its errorlevel.
+for level in 8 213; do
+  same "$c/NL$level/A1/FILES.BBS" "$list" || fail "NL$level: the list was changed"
+  grep -qF "A1: KOLVEX did not run, ERRORLEVEL $level" "$c/NL$level/KVAREAS.ERR" 2>/dev/null ||
+    fail "NL$level: the level not named: $(cat "$c/NL$level/KVAREAS.ERR" 2>/dev/null)"
+done
 
 # No area: the usage text only, nothing written, no variable left.
 [ -z "$(ls "$c/USAGE" | grep -v '^ENV.TXT$')" ] || fail "USAGE: files written: $(ls "$c/USAGE")"
