@@ -82,7 +82,7 @@ constexpr std::array messageCatalogue = {
     CatalogueEntry{StartUpReport, 0, "R6000\r\n- stack overflow\r\n"},
     CatalogueEntry{StartUpReport, 2, "R6002\r\n- floating point not loaded\r\n"},
     CatalogueEntry{StartUpReport, 3, "R6003\r\n- integer divide by 0\r\n"},
-    CatalogueEntry{StartUpReport, 4, "R6004\r\n- DOS 2.10 or later required"},
+    CatalogueEntry{StartUpReport, 4, "R6004\r\n- DOS 3.10 or later required"},
     CatalogueEntry{StartUpReport, 8, "R6008\r\n- not enough space for arguments\r\n"},
     CatalogueEntry{StartUpReport, 9, "R6009\r\n- not enough space for environment\r\n"},
     CatalogueEntry{StartUpReport, 12, "R6012\r\n- illegal near pointer use\r\n"},

@@ -34,10 +34,13 @@ void onLibraryFailure() {
   __builtin_unreachable();
 }
 
+// KOLVEX.EXE asks DOS for its extended error (from DOS 3.0), creates the
+// result with create-new (3.0) and tells drives apart with IOCTL 4409h
+// (3.1): an older DOS would refuse them in the middle of a run.
 void checkVersion() {
   const auto [major, minor] = dos::dosVersion();
   if (major < 2) endWithoutStatus();
-  if (major == 2 && minor < 10) {
+  if (major < 3 || (major == 3 && minor < 10)) {
     raiseRunError(RunError{MessageClass::StartUpReport, startUpReportTooOldDos});
   }
 }

@@ -82,9 +82,14 @@ struct RuntimeCase {
 
 // In order: each DOS version set holds for the cases after it.
 const RuntimeCase runtimeCases[] = {
-    // R6004, the start-up report of a DOS below 2.10.
+    // R6004, the start-up report of a DOS below 3.10, which lacks calls
+    // KOLVEX.EXE makes.
     {"DOS 2.00", "2.00", "RPROBE V", "ERROR 154 4", 255},
-    {"DOS 2.10", "2.10", "RPROBE V", "RAN", 0},
+    {"DOS 2.10", "2.10", "RPROBE V", "ERROR 154 4", 255},
+    {"DOS 3.00", "3.00", "RPROBE V", "ERROR 154 4", 255},
+    {"DOS 3.10", "3.10", "RPROBE V", "RAN", 0},
+    {"DOS 3.30", "3.30", "RPROBE V", "RAN", 0},
+    {"DOS 5.00", "5.00", "RPROBE V", "RAN", 0},
     // DOS 1 knows no errorlevel; the batch file sees the one left from
     // before.
     {"DOS 1", "1.00", "RPROBE V", "", 0},

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Blanks at either end belong to the text.
                       Lookup{ReportLabel, 8, " in "}, Lookup{ReportLabel, 12, " at address "},
                       Lookup{NoLineFatal, 0, "No line number in "},
-                      Lookup{StartUpReport, 4, "R6004\r\n- DOS 2.10 or later required"},
+                      Lookup{StartUpReport, 4, "R6004\r\n- DOS 3.10 or later required"},
                       Lookup{StartUpReport, 2, "R6002\r\n- floating point not loaded\r\n"},
                       Lookup{StartUpReport, 255, "\r\nrun-time error "},
                       // Gaps in the numbering and numbers of another class's range.
