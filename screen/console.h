@@ -63,6 +63,12 @@ void takeConsole();
 // takeConsole took the console; a run that left it alone still does.
 void retakeConsole();
 
+// Clears the console the program was started from and homes its cursor,
+// for a run whose standard output goes elsewhere (a log file): the sysop
+// at the console still sees where one run ends and the next begins, on
+// every host alike. Nothing where there is no console.
+void clearStartingConsole();
+
 // Puts back everything the run changed on the console. Async-signal-safe,
 // safe from any thread and more than once: a fatal signal calls it too.
 void giveConsoleBack();

@@ -100,6 +100,20 @@ bool standardInputIsTerminal() {
 // The BIOS keyboard echoes nothing and holds nothing back for a line, and
 // the break key's handling is the run-time layer's: there is no mode of
 // the console to set or to put back.
+// The display itself, whatever standard output is: DOS has no terminal
+// sequences to send. A display in a graphics mode is switched to text,
+// which clears it.
+void clearStartingConsole() {
+  VideoDisplay& display = pcTextDisplay();
+  const DisplayStart found = display.start();
+  if (found.switchesMode) {
+    display.switchToTextMode();
+    return;
+  }
+  display.fillRows(1, found.rows, ScreenCell{});
+  display.placeCursor(1, 1);
+}
+
 void takeConsole() {}
 void retakeConsole() {}
 void giveConsoleBack() {}

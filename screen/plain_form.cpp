@@ -1,6 +1,5 @@
 #include "screen/plain_form.h"
 
-#include "screen/fd_output.h"
 #include "text/line_pieces.h"
 
 namespace kolvex::screen {
@@ -11,7 +10,8 @@ constexpr int plainRows = 25;
 
 }  // namespace
 
-PlainForm::PlainForm(int outputFd, int consoleFd, bool outputIsTerminal) : consoleFd_(consoleFd) {
+PlainForm::PlainForm(int outputFd, ConsoleClear clearConsole, bool outputIsTerminal)
+    : clearConsole_(clearConsole) {
   model = makeCellFreeModel(plainColumns, plainRows);
   output.fd = outputFd;
   output.toTerminal = outputIsTerminal;
@@ -20,7 +20,7 @@ PlainForm::PlainForm(int outputFd, int consoleFd, bool outputIsTerminal) : conso
 void PlainForm::clear() {
   take();
   // A redirected run still clears the console it was started from.
-  if (consoleFd_ >= 0) sendAll(consoleFd_, "\x1b[H\x1b[2J");
+  if (clearConsole_ != nullptr) clearConsole_();
 }
 
 // The fit rule on the output's column, before a text of that length; every

@@ -15,10 +15,12 @@ namespace kolvex::screen {
 
 class PlainForm final : public ScreenForm {
  public:
-  // consoleFd: the terminal behind a redirected output, which clear still
-  // clears; below 0 when there is none. outputIsTerminal: the bytes go to a
-  // terminal after all.
-  PlainForm(int outputFd, int consoleFd, bool outputIsTerminal = false);
+  // The console behind a redirected output, which clear still clears.
+  using ConsoleClear = void (*)();
+
+  // clearConsole: none where the output is the console itself or there is
+  // no console. outputIsTerminal: the bytes go to a terminal after all.
+  PlainForm(int outputFd, ConsoleClear clearConsole, bool outputIsTerminal = false);
 
   void clear() override;
   void printText(std::string_view text) override;
@@ -41,7 +43,7 @@ class PlainForm final : public ScreenForm {
  private:
   void startText(std::size_t length);
 
-  int consoleFd_ = -1;
+  ConsoleClear clearConsole_;
 };
 
 }  // namespace kolvex::screen

@@ -295,6 +295,10 @@ void retakeConsole() {
   if (modesTaken != 0) ::tcsetattr(consoleFd, TCSANOW, &runModes);
 }
 
+void clearStartingConsole() {
+  if (consoleFd >= 0) sendAll(consoleFd, "\x1b[H\x1b[2J");
+}
+
 void giveConsoleBack() {
   if (modesTaken != 0) ::tcsetattr(consoleFd, TCSANOW, &savedModes);
 }

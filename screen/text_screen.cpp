@@ -29,7 +29,7 @@ constexpr auto lateCursorAnswerTime = std::chrono::milliseconds(3000);
 
 struct Console {
   // Until start, the plain form on standard output.
-  PlainForm plain{standardOutputFd(), -1};
+  PlainForm plain{standardOutputFd(), nullptr};
   TerminalForm terminal;
   DisplayForm display;
   ScreenForm* form = &plain;
@@ -95,7 +95,7 @@ void start() {
   }
   if (!facts.outputIsTerminal || facts.dumbTerminal) {
     const bool clearsConsole = !facts.outputIsTerminal && !facts.dumbTerminal;
-    state.plain = PlainForm(standardOutputFd(), clearsConsole ? facts.terminalFd : -1,
+    state.plain = PlainForm(standardOutputFd(), clearsConsole ? clearStartingConsole : nullptr,
                             facts.outputIsTerminal);
     state.form = &state.plain;
     return;

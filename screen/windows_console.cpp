@@ -181,6 +181,27 @@ void retakeConsole() {
   if (modesTaken) ::SetConsoleMode(consoleInput, runMode);
 }
 
+// The console's own output, whatever standard output is: the visible
+// window blanked in the console's grey on black, the cursor at its top.
+void clearStartingConsole() {
+  const HANDLE console =
+      ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;
+  if (const auto info = bufferInfo(console)) {
+    const SMALL_RECT window = info->srWindow;
+    const DWORD width = static_cast<DWORD>(info->dwSize.X);
+    for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+      DWORD done = 0;
+      ::FillConsoleOutputCharacterW(console, L' ', width, COORD{0, row}, &done);
+      ::FillConsoleOutputAttribute(console, FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE,
+                                   width, COORD{0, row}, &done);
+    }
+    ::SetConsoleCursorPosition(console, COORD{window.Left, window.Top});
+  }
+  ::CloseHandle(console);
+}
+
 void giveConsoleBack() {
   if (modesTaken) {
     ::SetConsoleMode(consoleInput, savedInputMode);

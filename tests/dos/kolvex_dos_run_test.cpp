@@ -466,6 +466,7 @@ TEST_P(SharedDosScreen, EveryCellAsTheTableHasIt) {
   run.dumpScreen("BEFORE");
   std::string line = "KOLVEX";
   for (const std::string& argument : scene.arguments) line += " " + argument;
+  if (scene.outputToFile) line += " > RUN.LOG";
   run.run(line).dumpScreen("AFTER").run("ECHO ended> ENDED.TXT");
   DosBox dosbox(run);
   if (scene.ending == WholeRunScreen::Ending::AfterThePause) {

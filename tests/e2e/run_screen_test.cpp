@@ -57,9 +57,12 @@ class RunScreen : public ::testing::Test {
     return options;
   }
 
-  void start(PtyTerminal& terminal, std::vector<std::string> arguments) {
+  void start(PtyTerminal& terminal, std::vector<std::string> arguments, bool outputToFile = false) {
     PtyProgram program;
     program.argv = {binary()};
+    // The shell puts standard output into the log, as a sysop's command
+    // line or batch file would.
+    if (outputToFile) program.argv = {"sh", "-c", "exec \"$0\" \"$@\" > RUN.LOG", binary()};
     program.argv.insert(program.argv.end(), arguments.begin(), arguments.end());
     program.environment = {"TERM=xterm-256color", "COLORTERM"};
     program.workingDirectory = directory_.string();
@@ -427,7 +430,7 @@ TEST_P(SharedScreen, EveryCellAsTheTableHasIt) {
     before += "row " + std::to_string(row) + "\r\n";
   }
   terminal.feed(before);
-  start(terminal, scene.arguments);
+  start(terminal, scene.arguments, scene.outputToFile);
   switch (scene.ending) {
     case WholeRunScreen::Ending::AtOnce: {
       const auto exit = terminal.waitForExit();

@@ -63,14 +63,14 @@ TEST(PlainFormTest, WritesThePrintedBytesWithLineEndsAsCrLf) {
        ""},
   };
   for (const auto& c : cases) {
-    screen::PlainForm plain(-1, -1);
+    screen::PlainForm plain(-1, nullptr);
     c.steps(plain);
     EXPECT_EQ(plain.output.pending.view(), c.bytes) << c.name;
   }
 }
 
 TEST(PlainFormTest, WindowOperationsAreIgnoredWithoutChecks) {
-  screen::PlainForm plain(-1, -1);
+  screen::PlainForm plain(-1, nullptr);
   EXPECT_EQ(raisedErrorNumber([&] { plain.setWindow(0, 99); }), -1);
   EXPECT_EQ(plain.model.windowTop, 1);
   EXPECT_EQ(plain.model.windowBottom, 24);
@@ -80,18 +80,20 @@ TEST(PlainFormTest, WindowOperationsAreIgnoredWithoutChecks) {
   EXPECT_EQ(raisedErrorNumber([&] { plain.setColors(32, 0); }), errors::IllegalFunctionCall);
 }
 
+int consoleClears = 0;
+
 TEST(PlainFormTest, ClearStillClearsTheConsoleBehindTheRedirection) {
-  OutputPipe console;
-  screen::PlainForm plain(-1, console.writeFd());
+  consoleClears = 0;
+  screen::PlainForm plain(-1, [] { ++consoleClears; });
   plain.printText("before");
   plain.clear();
   plain.printText("after");
   EXPECT_EQ(plain.output.pending.view(), "beforeafter");
-  EXPECT_EQ(console.readAvailable(), "\x1b[H\x1b[2J");
+  EXPECT_EQ(consoleClears, 1);
 }
 
 TEST(PlainFormTest, TowardsATerminalBytesItWouldActOnLeaveAsGlyphs) {
-  screen::PlainForm plain(-1, -1, true);
+  screen::PlainForm plain(-1, nullptr, true);
   plain.printText("\x1b[2J\x9b\x07\t\x0c\x7f\x01ok\n");
   EXPECT_EQ(plain.output.pending.view(), "←[2J¢\x07\t♀⌂☺ok\r\n");
   plain.output.pending.clear();
@@ -128,7 +130,7 @@ TEST(PlainFormTest, ALineInPiecesLeavesAsTheJoinedLine) {
       {"towards a terminal, glyphs", true, "", {"\x01", "ok"}, false, "☺ok\r\n"},
   };
   for (const Case& c : cases) {
-    screen::PlainForm plain(-1, -1, c.towardsTerminal);
+    screen::PlainForm plain(-1, nullptr, c.towardsTerminal);
     if (!c.before.empty()) plain.printText(c.before);
     plain.printLine(LinePieces(c.pieces), c.holdsLineBreaks);
     EXPECT_EQ(plain.output.pending.view(), c.bytes) << c.name;
@@ -137,7 +139,7 @@ TEST(PlainFormTest, ALineInPiecesLeavesAsTheJoinedLine) {
 
 TEST(PlainFormTest, BufferedInMemoryUntilFlushedOrFull) {
   OutputPipe output;
-  screen::PlainForm plain(output.writeFd(), -1);
+  screen::PlainForm plain(output.writeFd(), nullptr);
   for (int line = 0; line < 100; ++line) {
     plain.printText("a short line");
     plain.endLine();
@@ -164,7 +166,7 @@ TEST(PlainFormTest, OnlyTowardsATerminalIsTheFirstChangeDue) {
   };
   for (const auto& c : cases) {
     OutputPipe output;
-    screen::PlainForm plain(output.writeFd(), -1, c.towardsTerminal);
+    screen::PlainForm plain(output.writeFd(), nullptr, c.towardsTerminal);
     plain.printLine("shown");
     plain.flushIfDue();
     EXPECT_EQ(output.readAvailable(), c.sent) << c.name;

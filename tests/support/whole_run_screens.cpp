@@ -150,6 +150,18 @@ std::vector<WholeRunScreen> makeScenes() {
                     {},
                     24,
                     1});
+  // A run with its output in a log file still clears the console it was
+  // started from, and leaves it at that.
+  scenes.push_back({"RedirectedRunClearsTheConsole",
+                    {{"FILES.BBS", numberedList(2)}},
+                    {"FILES.BBS", "32"},
+                    3,
+                    WholeRunScreen::Ending::AtOnce,
+                    {},
+                    {},
+                    1,
+                    1,
+                    true});
   return scenes;
 }
 

@@ -41,6 +41,9 @@ struct WholeRunScreen {
   // Where the cursor stands once the program has ended.
   int cursorRow;
   int cursorColumn;
+  // Standard output into RUN.LOG in the run's directory: the console is
+  // only cleared.
+  bool outputToFile = false;
 };
 
 const std::vector<WholeRunScreen>& wholeRunScreens();
