@@ -1,14 +1,38 @@
 #!/bin/sh
-# KVAREAS.BAT in DOSBox's own shell, started from a nightly event batch
-# file as a BBS starts it: over a tree of areas where some fail, one where
-# all are trimmed, with no KOLVEX to run, and with no area named.
-# usage: kvareas_test.sh KVAREAS.BAT [KOLVEX.EXE]
+# KVAREAS.BAT started from a nightly event batch file as a BBS starts it,
+# in DOSBox's own shell or in FreeDOS's FreeCOM booted in qemu: over a tree
+# of areas where some fail, one where all are trimmed, with no KOLVEX to
+# run, and with no area named.
+# usage: kvareas_test.sh [--engine dosbox|freedos] KVAREAS.BAT [KOLVEX.EXE]
 # Without KOLVEX.EXE a stand-in (kolvex_stand_in.s) plays its part, so the
 # batch file's own steps are checked whether or not KOLVEX.EXE is built.
+# FreeDOS boots the floppy KOLVEX_FREEDOS_IMAGE names; without one the run
+# says so and ends with 77, skipped.
 set -eu
+engine=dosbox
+if [ "${1-}" = --engine ]; then
+  engine=${2-}
+  shift 2
+fi
 batch=$1
 program=${2-}
 here=$(cd "$(dirname "$0")" && pwd)
+case $engine in
+  dosbox) engine_name=DOSBox ;;
+  freedos)
+    engine_name=FreeDOS
+    . "$here/headless_freedos.sh"
+    missing=$(freedos_missing)
+    if [ -n "$missing" ]; then
+      echo "KVAREAS.BAT in FreeDOS: $missing"
+      exit 77
+    fi
+    ;;
+  *)
+    echo "kvareas_test.sh: no engine $engine (dosbox or freedos)" >&2
+    exit 2
+    ;;
+esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/kvareas-test.XXXXXX")
 [ -n "${KVAREAS_TEST_KEEP-}" ] || trap 'rm -rf "$work"' EXIT
 c=$work/c
@@ -54,7 +78,8 @@ put() {
 }
 same() { cmp -s "$1" "$2"; }
 # The command tail ends where its redirection began, with or without the
-# blank before it, as the shell leaves it.
+# blank before it, as the shell leaves it: DOSBox's shell drops it, FreeCOM
+# keeps it.
 is_trimmed() {
   if [ -n "$program" ]; then
     same "$1" "$trimmed"
@@ -88,11 +113,14 @@ for level in 8 213; do
 done
 mkdir -p "$c/USAGE"
 
-cat >"$work/autoexec" <<EOF
-mount c "$c"
-mount d "$d"
-c:
-set PATH=C:\\BIN;Z:\\
+# C: and D: are directories DOSBox mounts; in FreeDOS, which starts on its
+# boot floppy A:, the two hard disks made from them.
+if [ "$engine" = dosbox ]; then
+  printf 'mount c "%s"\nmount d "%s"\nc:\nset PATH=C:\\BIN;Z:\\\n' "$c" "$d"
+else
+  printf 'c:\nset PATH=C:\\BIN\n'
+fi >"$work/autoexec"
+cat >>"$work/autoexec" <<EOF
 cd \\BBS
 call KVAREAS.BAT 32 AREA1 AREA2 EMPTY BAKDIR NESTED\\AREA MISSING D:\\ELSE AREA3
 if exist KVAREAS.ERR echo failed > EVENT.TXT
@@ -112,10 +140,14 @@ set KOLVEX=
 cd \\USAGE
 call KVAREAS.BAT 32
 set > ENV.TXT
-exit
 EOF
-. "$here/headless_dosbox.sh"
-headless_dosbox "$work" "$work/autoexec" || fail "DOSBox did not end by itself"
+if [ "$engine" = dosbox ]; then
+  echo exit >>"$work/autoexec"
+  . "$here/headless_dosbox.sh"
+  headless_dosbox "$work" "$work/autoexec" || fail "DOSBox did not end by itself"
+else
+  headless_freedos "$work" "$c" "$d" "$work/autoexec" || fail "FreeDOS did not end by itself"
+fi
 
 # The tree with failures: each failing area named, the others trimmed.
 bbs=$c/BBS
@@ -133,6 +165,8 @@ same "$bbs/BAKDIR/FILES.BBS" "$list" || fail "BAKDIR: the list was changed"
 same "$bbs/NESTED/AREA/FILES.BBS" "$list" || fail "NESTED\\AREA: an area further down was trimmed"
 same "$bbs/FILES.BBS" "$list" || fail "the list where the run started was changed"
 same "$d/ELSE/FILES.BBS" "$list" || fail "D:\\ELSE: the list was changed"
+# FreeCOM's ECHO keeps the blank before its redirection too, so a line of
+# KVAREAS.ERR or KVAREAS.LOG ends in it there: its words are what is read.
 for reason in 'AREA2: KOLVEX failed' 'EMPTY: no FILES.BBS there' 'BAKDIR: FILES.BAK is a directory' \
   'NESTED\AREA: not directly below' 'MISSING: no such directory' 'D:\ELSE: not entered'; do
   grep -qF "KVAREAS: $reason" "$bbs/KVAREAS.ERR" 2>/dev/null || fail "KVAREAS.ERR does not say \"$reason\""
@@ -173,4 +207,4 @@ grep -q '^KV' "$c/USAGE/ENV.TXT" && fail "variables left: $(grep '^KV' "$c/USAGE
 [ -s "$c/USAGE/ENV.TXT" ] || fail "no environment listed"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "KVAREAS.BAT: every case passed in DOSBox${program:+ with $program}"
+echo "KVAREAS.BAT: every case passed in $engine_name${program:+ with $program}"
