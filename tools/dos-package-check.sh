@@ -4,7 +4,8 @@
 # 8.3 name in upper case, the texts DOS text (CR LF lines, ASCII, at most
 # 80 columns) made from their sources, the DOS text of the manual, a
 # FILE_ID.DIZ fit for an upload processor that names this version, and
-# KVAREAS.BAT as unpacked run in DOSBox with the KOLVEX.EXE beside it.
+# KVAREAS.BAT as unpacked run in DOSBox, and in FreeDOS where
+# KOLVEX_FREEDOS_IMAGE names its boot floppy, with the KOLVEX.EXE beside it.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -64,6 +65,12 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 sh tools/file-id-check.sh "$unpacked/FILE_ID.DIZ" "$version" || fail "FILE_ID.DIZ is not fit for an upload processor"
 
 [ "$failures" -eq 0 ] || exit 1
-# The batch file as unpacked, beside the KOLVEX.EXE it runs.
-sh tests/dos/kvareas_test.sh "$folder/KVAREAS.BAT" "$folder/KOLVEX.EXE"
+# The batch file as unpacked, beside the KOLVEX.EXE it runs, in DOSBox and,
+# where KOLVEX_FREEDOS_IMAGE names a boot floppy, in FreeDOS.
+for engine in dosbox freedos; do
+  status=0
+  sh tests/dos/kvareas_test.sh --engine "$engine" "$folder/KVAREAS.BAT" "$folder/KOLVEX.EXE" || status=$?
+  # 77: FreeDOS left out, which the script has said.
+  [ "$status" -eq 0 ] || { [ "$engine" = freedos ] && [ "$status" -eq 77 ]; } || exit 1
+done
 echo "dos: $zip holds FILE_ID.DIZ and KOLVEX\\ with KOLVEX.EXE, KVAREAS.BAT and their texts"
