@@ -10,7 +10,8 @@
 # hard disk, and DTREE D:, the second; BATCH holds the lines to run (FreeDOS
 # starts on A:). Afterwards CTREE and DTREE hold what the disks hold, so a
 # test reads them as it reads the directories DOSBox mounts. Fails when
-# qemu does not end by itself within a minute.
+# qemu does not end by itself within a minute. QEMUOFF, which ends it, is
+# made from helpers/qemuoff.S beside the script that sources this one.
 freedos_missing() {
   if [ -z "${KOLVEX_FREEDOS_IMAGE-}" ]; then
     echo "KOLVEX_FREEDOS_IMAGE names no FreeDOS boot floppy: FreeDOS left out"
