@@ -1,6 +1,9 @@
-// KOLVEX.EXE in DOSBox against a copy of the same 1 MB list, in one
-// session, timed inside the emulator by the BIOS tick count (about 55 ms a
-// tick): kolvex_dos_trim_bench [KOLVEX.EXE [CYCLES]]. The emulated CPU
+// KOLVEX.EXE against a copy of the same 1 MB list, in one DOS session,
+// timed inside the machine by the BIOS tick count (about 55 ms a tick):
+// kolvex_dos_trim_bench [--freedos] [KOLVEX.EXE [CYCLES]]. With --freedos
+// the session is one boot of FreeDOS in qemu, whose kernel's own COPY runs
+// in the machine's time like any program and is the reference. In DOSBox
+// the emulated CPU
 // runs a fixed number of cycles a millisecond ("fixed 10000", a slow PC,
 // unless given), so that a tick stands for the same work in every run;
 // under cycles=max DOSBox starts slow and speeds up as it goes. DOSBox's
@@ -19,8 +22,18 @@
 
 int main(int argc, char** argv) {
   using namespace kolvex::testing::dos;
+  const bool onFreeDos = argc > 1 && std::string(argv[1]) == "--freedos";
+  if (onFreeDos) {
+    --argc;
+    ++argv;
+  }
   const std::string exe = argc > 1 ? std::string(argv[1]) : kolvexDosExe().string();
   DosSession session;
+  session.engine = onFreeDos ? DosEngine::FreeDos : DosEngine::DosBox;
+  if (const std::string missing = engineMissing(session.engine); !missing.empty()) {
+    std::fprintf(stderr, "%s\n", missing.c_str());
+    return 1;
+  }
   session.files["KOLVEX.EXE"] = kolvex::testing::readFileBytes(exe);
   if (session.files["KOLVEX.EXE"].empty()) {
     std::fprintf(stderr, "no KOLVEX.EXE at %s\n", exe.c_str());
@@ -41,7 +54,7 @@ int main(int argc, char** argv) {
   };
   session.recordTicks();
   for (int round = 0; round < rounds; ++round) {
-    timed("COPY FILES.BBS OTHER.BBS > NUL");
+    timed(onFreeDos ? "COPY FILES.BBS OTHER.BBS >NUL" : "COPY FILES.BBS OTHER.BBS > NUL");
     timed("BUFCOPY FILES.BBS OTHER.BBS");
     timed("KOLVEX FILES.BBS 32 > NUL");
   }
@@ -67,18 +80,25 @@ int main(int argc, char** argv) {
   const long statusScreen = result.ticks[expectedTicks - 1] - result.ticks[expectedTicks - 2];
   const double tick = 65536.0 / 1193182.0;
   const auto perRun = [&](long ticks) { return static_cast<double>(ticks) / runsTimedTogether; };
-  std::printf("list: %zu bytes, cycles=%s, ticks a run over %d runs\n", list.size(),
-              session.cycles.c_str(), runsTimedTogether);
+  if (onFreeDos) {
+    std::printf("list: %zu bytes, FreeDOS in qemu, ticks a run over %d runs\n", list.size(),
+                runsTimedTogether);
+  } else {
+    std::printf("list: %zu bytes, DOSBox cycles=%s, ticks a run over %d runs\n", list.size(),
+                session.cycles.c_str(), runsTimedTogether);
+  }
   std::printf("COPY:             %6.2f ticks (%.2f s)\n", perRun(copy), perRun(copy) * tick);
   std::printf("BUFCOPY:          %6.2f ticks (%.2f s)\n", perRun(bufferCopy),
               perRun(bufferCopy) * tick);
   std::printf("KOLVEX > NUL:     %6.2f ticks (%.2f s)\n", perRun(trim), perRun(trim) * tick);
   // A reference under a tick has no ratio.
-  if (bufferCopy > 0) {
-    std::printf("ratio:            %.2f (KOLVEX / BUFCOPY)\n",
-                static_cast<double>(trim) / static_cast<double>(bufferCopy));
+  const long reference = onFreeDos ? copy : bufferCopy;
+  const char* referenceName = onFreeDos ? "COPY" : "BUFCOPY";
+  if (reference > 0) {
+    std::printf("ratio:            %.2f (KOLVEX / %s)\n",
+                static_cast<double>(trim) / static_cast<double>(reference), referenceName);
   } else {
-    std::printf("ratio:            none, BUFCOPY took less than a tick\n");
+    std::printf("ratio:            none, %s took less than a tick\n", referenceName);
   }
   std::printf("to status screen: at most %ld ticks (%.2f s)\n", statusScreen, statusScreen * tick);
   return 0;

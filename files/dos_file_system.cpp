@@ -2,8 +2,10 @@
 // the normalised names themselves, drive and backslashes included, which
 // DOS finds case-insensitively as 8.3 names. A device name such as NUL or
 // COM1 is opened like a file and known afterwards by its device information.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,63 @@ HostResult<int> openHandle(const std::string& path, std::uint8_t access) {
   return opened;
 }
 
+// A list is read in 512-byte steps, and DOS's cost is a call's, hardly
+// its bytes' (on FreeDOS a 2 KB read costs about what a 512-byte one
+// does), so the one disk file being read is read ahead 2 KB at a time and
+// its steps are handed out from there. A read-ahead that fails is made
+// again in the caller's steps from where it began, and no more is read
+// ahead: a bad sector then fails the very step it would have failed
+// anyway, with every line before it trimmed.
+struct ReadAhead {
+  static constexpr int none = -1;
+  int handle = none;
+  std::uint32_t handedOut = 0;  // the file's position as the caller sees it
+  std::uint16_t at = 0;
+  std::uint16_t end = 0;
+  char bytes[2048];
+};
+ReadAhead readAhead;
+
+HostResult<std::size_t> readDirectly(int handle, char* into, std::size_t size) {
+  Registers registers;
+  registers.ax = 0x3F00;
+  registers.bx = static_cast<std::uint16_t>(handle);
+  registers.cx = static_cast<std::uint16_t>(size);
+  registers.dx = offsetOf(into);
+  const int error = callFiles(registers);
+  if (error != 0) return {0, error};
+  return {registers.ax, 0};
+}
+
+// Back to where the caller stands, for reads of its own size from there.
+int giveUpReadingAhead() {
+  Registers registers;
+  registers.ax = 0x4200;
+  registers.bx = static_cast<std::uint16_t>(readAhead.handle);
+  registers.cx = static_cast<std::uint16_t>(readAhead.handedOut >> 16);
+  registers.dx = static_cast<std::uint16_t>(readAhead.handedOut & 0xFFFFU);
+  readAhead.handle = ReadAhead::none;
+  return callFiles(registers);
+}
+
+HostResult<std::size_t> readThroughReadAhead(char* into, std::size_t size) {
+  const int handle = readAhead.handle;
+  if (readAhead.at == readAhead.end) {
+    const auto filled = readDirectly(handle, readAhead.bytes, sizeof readAhead.bytes);
+    if (filled.error != 0) {
+      if (const int error = giveUpReadingAhead(); error != 0) return {0, error};
+      return readDirectly(handle, into, size);
+    }
+    readAhead.at = 0;
+    readAhead.end = static_cast<std::uint16_t>(filled.value);
+  }
+  const std::size_t given = std::min<std::size_t>(size, readAhead.end - readAhead.at);
+  std::memcpy(into, readAhead.bytes + readAhead.at, given);
+  readAhead.at = static_cast<std::uint16_t>(readAhead.at + given);
+  readAhead.handedOut += given;
+  return {given, 0};
+}
+
 std::string rootOf(char driveLetter) {
   return std::string{driveLetter, ':', '\\'};
 }
@@ -159,7 +218,17 @@ class DiskTransferArea {
 class DosFileSystem final : public HostFileSystem {
  public:
   HostResult<int> openForReading(const std::string& path) override {
-    return openHandle(path, readAccess);
+    const HostResult<int> opened = openHandle(path, readAccess);
+    if (opened.error == 0 && readAhead.handle == ReadAhead::none) {
+      const auto information = deviceInformation(opened.value);
+      if (information.error == 0 && (information.value & isCharacterDevice) == 0) {
+        readAhead.handle = opened.value;
+        readAhead.handedOut = 0;
+        readAhead.at = 0;
+        readAhead.end = 0;
+      }
+    }
+    return opened;
   }
 
   HostResult<int> openForWriting(const std::string& path) override {
@@ -183,14 +252,8 @@ class DosFileSystem final : public HostFileSystem {
   // A transfer never passes the 64 KB of the data segment, so its size
   // always fits in CX.
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
-    Registers registers;
-    registers.ax = 0x3F00;
-    registers.bx = static_cast<std::uint16_t>(handle);
-    registers.cx = static_cast<std::uint16_t>(size);
-    registers.dx = offsetOf(into);
-    const int error = callFiles(registers);
-    if (error != 0) return {0, error};
-    return {registers.ax, 0};
+    if (handle == readAhead.handle) return readThroughReadAhead(into, size);
+    return readDirectly(handle, into, size);
   }
 
   HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override {
@@ -218,6 +281,7 @@ class DosFileSystem final : public HostFileSystem {
   }
 
   HostResult<bool> closeHandle(int handle) override {
+    if (handle == readAhead.handle) readAhead.handle = ReadAhead::none;
     const int error = closeDosHandle(static_cast<std::uint16_t>(handle));
     return {error == 0, error};
   }
