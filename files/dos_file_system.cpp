@@ -134,12 +134,19 @@ struct ReadAhead {
 };
 ReadAhead readAhead;
 
-HostResult<std::size_t> readDirectly(int handle, char* into, std::size_t size) {
+// A read (3Fh) or a write (40h) of a handle's bytes. A transfer never
+// passes the 64 KB of the data segment, so its size always fits in CX.
+Registers handleTransfer(std::uint8_t function, int handle, const void* at, std::size_t size) {
   Registers registers;
-  registers.ax = 0x3F00;
+  registers.ax = dos::word(function, 0);
   registers.bx = static_cast<std::uint16_t>(handle);
   registers.cx = static_cast<std::uint16_t>(size);
-  registers.dx = offsetOf(into);
+  registers.dx = offsetOf(at);
+  return registers;
+}
+
+HostResult<std::size_t> readDirectly(int handle, char* into, std::size_t size) {
+  Registers registers = handleTransfer(0x3F, handle, into, size);
   const int error = callFiles(registers);
   if (error != 0) return {0, error};
   return {registers.ax, 0};
@@ -249,8 +256,6 @@ class DosFileSystem final : public HostFileSystem {
     return openedHandle(registers, error);
   }
 
-  // A transfer never passes the 64 KB of the data segment, so its size
-  // always fits in CX.
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
     if (handle == readAhead.handle) return readThroughReadAhead(into, size);
     return readDirectly(handle, into, size);
@@ -258,11 +263,7 @@ class DosFileSystem final : public HostFileSystem {
 
   HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override {
     if (size == 0) return {0, 0};  // a write of nothing would cut the file
-    Registers registers;
-    registers.ax = 0x4000;
-    registers.bx = static_cast<std::uint16_t>(handle);
-    registers.cx = static_cast<std::uint16_t>(size);
-    registers.dx = offsetOf(from);
+    Registers registers = handleTransfer(0x40, handle, from, size);
     const int error = callFiles(registers);
     if (error != 0) return {registers.carry() ? 0U : registers.ax, error};
     // Fewer bytes than asked: the disk is full.

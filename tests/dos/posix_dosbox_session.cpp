@@ -107,47 +107,22 @@ bool readableBefore(int fd, Clock::time_point deadline) {
   }
 }
 
-// Runs a program to its end with DISPLAY set; its exit status.
-int runWithDisplay(const std::vector<std::string>& argv, const std::string& display,
-                   std::string* output = nullptr) {
+// Runs a program to its end; its exit status, and its output appended to
+// *output. xdotool's search answers on standard output alone; the other
+// tools' complaints, on standard error, belong in the output too.
+int runToEnd(const std::vector<std::string>& argv, std::string* output, bool withErrors,
+             const std::string& display) {
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(out[1], 1);
+    if (withErrors) ::dup2(out[1], 2);
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  char buffer[256];
-  ssize_t got;
-  while ((got = ::read(out[0], buffer, sizeof buffer)) > 0) {
-    if (output != nullptr) output->append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(out[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs a program to its end; its exit status, and its output (standard
-// output and error) appended to *output.
-int runProgram(const std::vector<std::string>& argv, std::string* output = nullptr) {
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(out[1], 1);
-    ::dup2(out[1], 2);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
     ::execvp(args[0], args.data());
     ::_exit(127);
   }
@@ -162,6 +137,16 @@ int runProgram(const std::vector<std::string>& argv, std::string* output = nullp
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// With DISPLAY set, for xdotool.
+int runWithDisplay(const std::vector<std::string>& argv, const std::string& display,
+                   std::string* output = nullptr) {
+  return runToEnd(argv, output, false, display);
+}
+
+int runProgram(const std::vector<std::string>& argv, std::string* output = nullptr) {
+  return runToEnd(argv, output, true, "");
 }
 
 void runOrThrow(const std::vector<std::string>& argv) {
