@@ -420,6 +420,10 @@ class SharedScreen : public RunScreen, public ::testing::WithParamInterface<Whol
 
 TEST_P(SharedScreen, EveryCellAsTheTableHasIt) {
   const WholeRunScreen& scene = GetParam();
+  if (scene.outputToFile && !probesSeeTheProgram()) {
+    GTEST_SKIP() << "under Wine the screen shown is the console tap's copy of every WriteFile, "
+                    "the redirected output's too, and the console is cleared by no WriteFile";
+  }
   for (const auto& [name, bytes] : scene.files) {
     fs::create_directories((directory_ / name).parent_path());
     writeFileBytes(directory_ / name, bytes);
