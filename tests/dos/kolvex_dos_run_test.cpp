@@ -675,24 +675,30 @@ TEST_P(KolvexDos, KeyEndingThePauseIsLeftForTheShell) {
 // the run ends with 0, the batch file goes on without a "Terminate batch
 // job" question, and no ^C is left for the shell or the next program.
 TEST_P(KolvexDos, CtrlCEndsThePauseAndReachesNoShell) {
-  DosSession run = session({{"FILES.BBS", numberedList(2)}});
-  run.withKeyboard = true;
-  // A "Terminate batch job" question waits for ever: a short limit.
-  run.timeout = 45s;
-  run.watchedTexts = {closingLastLine};
-  run.recordTicks().run("KOLVEX FILES.BBS 32").recordTicks().run("CHOICE /C:xy > NUL");
-  run.run("ECHO ended> ENDED.TXT");
-  DosBox dosbox(run);
-  ASSERT_TRUE(dosbox.waitForCue("S1", 30s)) << "the pause did not begin";
-  dosbox.typeKeys({"ctrl+c"});
-  // A ^C left over would answer CHOICE at once; without one it asks.
-  if (dosbox.waitForCue("K", 30s)) dosbox.typeKeys({"y"});
-  const DosSessionResult result = dosbox.finish();
-  ASSERT_TRUE(result.completed) << result.dosboxLog;
-  EXPECT_EQ(result.errorlevels.at(1), 0);
-  EXPECT_EQ(result.errorlevels.at(3), 2) << "CHOICE got something other than the y typed";
-  ASSERT_EQ(result.ticks.size(), 2u);
-  EXPECT_LT(result.ticks[1] - result.ticks[0], pauseTicks) << "Ctrl+C did not end the pause";
+  const std::vector<bool> pacings =
+      onFreeDos() ? std::vector<bool>{false, true} : std::vector<bool>{false};
+  for (const bool paced : pacings) {
+    SCOPED_TRACE(paced ? "paced keyboard" : "back-to-back scan codes");
+    DosSession run = session({{"FILES.BBS", numberedList(2)}});
+    run.withKeyboard = true;
+    run.pacedKeyboard = paced;
+    // A "Terminate batch job" question waits for ever: a short limit.
+    run.timeout = 45s;
+    run.watchedTexts = {closingLastLine};
+    run.recordTicks().run("KOLVEX FILES.BBS 32").recordTicks().run("CHOICE /C:xy > NUL");
+    run.run("ECHO ended> ENDED.TXT");
+    DosBox dosbox(run);
+    ASSERT_TRUE(dosbox.waitForCue("S1", 30s)) << "the pause did not begin";
+    dosbox.typeKeys({"ctrl+c"});
+    // A ^C left over would answer CHOICE at once; without one it asks.
+    if (dosbox.waitForCue("K", 30s)) dosbox.typeKeys({"y"});
+    const DosSessionResult result = dosbox.finish();
+    ASSERT_TRUE(result.completed) << result.dosboxLog;
+    EXPECT_EQ(result.errorlevels.at(1), 0);
+    EXPECT_EQ(result.errorlevels.at(3), 2) << "CHOICE got something other than the y typed";
+    ASSERT_EQ(result.ticks.size(), 2u);
+    EXPECT_LT(result.ticks[1] - result.ticks[0], pauseTicks) << "Ctrl+C did not end the pause";
+  }
 }
 
 // Ctrl+C during a long list's run is no break either: the list is
