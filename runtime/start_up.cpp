@@ -4,7 +4,7 @@
 
 #include "files/critical_errors.h"
 #include "files/line_files.h"
-#include "runtime/numeric_support.h"
+#include "runtime/no87_notice.h"
 #include "runtime/platform_start.h"
 #include "runtime/run_frame.h"
 #include "runtime/run_signals.h"
@@ -17,7 +17,7 @@ void startUp(DriverEntry runDriver) {
   takeOverFailures();
   preparePlatform();
 
-  writeConsoleText(numericSupportNotice(std::getenv("NO87")));
+  writeConsoleText(no87Notice(std::getenv("NO87")));
 
   // Signals are taken before anything changes the terminal's settings
   // (asking for the cursor's place does, and so does taking the modes), so

@@ -1,4 +1,4 @@
-#include "runtime/numeric_support.h"
+#include "runtime/no87_notice.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ struct Notice {
 class No87Notice : public ::testing::TestWithParam<Notice> {};
 
 TEST_P(No87Notice, WritesTheValueAfterLeadingBlanksOrNothing) {
-  EXPECT_EQ(numericSupportNotice(GetParam().value), GetParam().written);
+  EXPECT_EQ(no87Notice(GetParam().value), GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, No87Notice,

@@ -9,6 +9,6 @@ namespace kolvex {
 // What the program writes first for the NO87 entry's value (nullptr: no
 // entry): the value after its leading blanks and CR LF, or nothing when
 // that is empty.
-std::string numericSupportNotice(const char* no87Value);
+std::string no87Notice(const char* no87Value);
 
 }  // namespace kolvex

@@ -1,10 +1,10 @@
-#include "runtime/numeric_support.h"
+#include "runtime/no87_notice.h"
 
 #include <string_view>
 
 namespace kolvex {
 
-std::string numericSupportNotice(const char* no87Value) {
+std::string no87Notice(const char* no87Value) {
   if (no87Value == nullptr) return {};
   std::string_view value = no87Value;
   // Only code 32 counts as a blank; a tab is part of the value.
