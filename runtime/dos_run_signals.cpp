@@ -74,7 +74,7 @@ dos::AfterInterrupt onKeyboardIntercept(dos::InterruptFrame& frame) {
   const std::uint8_t shifts = dos::peekByte(biosShiftState);
   const PcKeyAction action = actOnPcKey(
       scanByte, {(shifts & ctrlHeld) != 0, (shifts & altHeld) != 0, suspended != 0, networkFound});
-  if (action.endsPause) screen::interruptPause();
+  if (action.endsPause) screen::endConsoleWait();
   if (action.requestsBreak) breakRequested = 1;
   if (action.togglesSuspend) suspendToggleRequested = 1;
   // The screen keeps no printer echo, so Ctrl+PrtSc asks nothing of the

@@ -19,13 +19,13 @@ volatile std::sig_atomic_t terminateSignal = 0;
 extern "C" void onInterrupt(int) {
   breakRequested = 1;
   noteRunEvent();
-  screen::interruptPause();
+  screen::endConsoleWait();
 }
 
 extern "C" void onJobStop(int) {
   jobStopRequested = 1;
   noteRunEvent();
-  screen::interruptPause();
+  screen::endConsoleWait();
 }
 
 extern "C" void onTerminate(int signalNumber) {
@@ -34,7 +34,7 @@ extern "C" void onTerminate(int signalNumber) {
   // Output held by the stop key would keep the program from ever reaching
   // the statement check that acts on the request.
   screen::restartHeldOutput();
-  screen::interruptPause();
+  screen::endConsoleWait();
 }
 
 // The handler is reset before it runs, so the re-raised signal takes its

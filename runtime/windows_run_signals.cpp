@@ -45,14 +45,14 @@ BOOL WINAPI onConsoleControl(DWORD event) {
     case CTRL_BREAK_EVENT:
       breakRequested = true;
       noteRunEvent();
-      screen::interruptPause();
+      screen::endConsoleWait();
       return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
       terminateSignal = SIGTERM;
       noteRunEvent();
-      screen::interruptPause();
+      screen::endConsoleWait();
       // Returning would let Windows end the process at once; the main
       // thread closes the files and ends it instead.
       ::Sleep(closingWaitMilliseconds);

@@ -181,7 +181,7 @@ void followReportLineEnd() {
   theConsole.form->followReportLineEnd();
 }
 
-void interruptPause() {
+void endConsoleWait() {
   wakeConsole();
 }
 

@@ -51,7 +51,7 @@ void followReportLineEnd();
 // program must leave to act on a signal (the key prompt looks whether it
 // must stop). Safe to call from a signal handler; does nothing while no such
 // wait runs.
-void interruptPause();
+void endConsoleWait();
 
 // For job control: puts back what finish puts back (cursor shown, wrapping
 // on, whole-screen scrolling, plain attributes) while the layer stays alive;

@@ -311,7 +311,7 @@ TEST(ConsolePauseTest, KeysTypedBeforeThePauseDoNotShortenIt) {
 }
 
 extern "C" void interruptOnSignal(int) {
-  screen::interruptPause();
+  screen::endConsoleWait();
 }
 
 TEST(ConsolePauseTest, InterruptionFromASignalEndsIt) {

@@ -27,7 +27,7 @@
 // The screen layer is not part of the probe; the key watcher's call to end
 // a pause finds this one.
 namespace kolvex::screen {
-void interruptPause() {}
+void endConsoleWait() {}
 }  // namespace kolvex::screen
 
 namespace {
