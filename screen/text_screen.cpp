@@ -27,7 +27,8 @@ constexpr auto cursorAnswerTime = std::chrono::milliseconds(500);
 // later than that anyway.
 constexpr auto lateCursorAnswerTime = std::chrono::milliseconds(3000);
 
-struct Console {
+// The run's one screen: the form it is shown in and what its start found.
+struct ScreenState {
   // Until start, the plain form on standard output.
   PlainForm plain{standardOutputFd(), nullptr};
   TerminalForm terminal;
@@ -46,9 +47,9 @@ struct Console {
 // At namespace scope rather than a function's static: every echoed line
 // looks it up, and a function's static would be checked for its start each
 // time. Nothing runs the layer before main.
-Console theConsole;
+ScreenState theScreen;
 
-void learnCursor(Console& state) {
+void learnCursor(ScreenState& state) {
   state.cursorToAsk = false;
   if (state.form->taken()) return;
   const std::optional<CursorPosition> cursor = queryCursorPosition(cursorAnswerTime);
@@ -63,7 +64,7 @@ void learnCursor(Console& state) {
 // before the first one, and what each sends leaves once it is due.
 template <typename Operation>
 void onScreen(const Operation& operation) {
-  Console& state = theConsole;
+  ScreenState& state = theScreen;
   if (state.cursorToAsk) learnCursor(state);
   operation(*state.form);
   state.form->flushIfDue();
@@ -72,7 +73,7 @@ void onScreen(const Operation& operation) {
 }  // namespace
 
 void start() {
-  Console& state = theConsole;
+  ScreenState& state = theScreen;
   ConsoleFacts facts = probeConsole();
   // What the environment says of the terminal holds alike on every host.
   const char* term = std::getenv("TERM");
@@ -113,7 +114,7 @@ void start() {
 
 void clear() {
   // A clear at the start leaves the same screen wherever the cursor stood.
-  theConsole.cursorToAsk = false;
+  theScreen.cursorToAsk = false;
   onScreen([](ScreenForm& form) { form.clear(); });
 }
 
@@ -151,12 +152,12 @@ void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> col
 }
 
 void pause(std::int32_t seconds) {
-  theConsole.form->flush();
-  waitTicksOrKey(pauseTicks(seconds), theConsole.keysEndPause);
+  theScreen.form->flush();
+  waitTicksOrKey(pauseTicks(seconds), theScreen.keysEndPause);
 }
 
 void finish() {
-  theConsole.form->handBack();
+  theScreen.form->handBack();
 }
 
 void awaitCursorAnswer() {
@@ -169,16 +170,16 @@ std::string numberText(std::int16_t value) {
 }
 
 void writeReportText(std::string_view text) {
-  theConsole.form->writeReportText(text);
-  theConsole.form->flush();
+  theScreen.form->writeReportText(text);
+  theScreen.form->flush();
 }
 
 void flush() {
-  theConsole.form->flush();
+  theScreen.form->flush();
 }
 
 void followReportLineEnd() {
-  theConsole.form->followReportLineEnd();
+  theScreen.form->followReportLineEnd();
 }
 
 void endConsoleWait() {
@@ -186,15 +187,15 @@ void endConsoleWait() {
 }
 
 void releaseTerminal() {
-  theConsole.form->handBack();
+  theScreen.form->handBack();
 }
 
 void retakeTerminal() {
-  theConsole.form->retake();
+  theScreen.form->retake();
 }
 
 bool outputRedirected() {
-  const Console& state = theConsole;
+  const ScreenState& state = theScreen;
   return state.started ? state.redirected : !isTerminal(standardOutputFd());
 }
 
