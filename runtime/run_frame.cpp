@@ -161,7 +161,7 @@ void endProgram() {
   closeEveryFile();
   // A terminate request also ends the wait of a prompt already showing.
   if (asksForKeyPrompt() && terminateRequest() == 0) promptForKey();
-  screen::finish();
+  screen::releaseTerminal();
   // Ending by a signal does not wait for anything.
   if (terminateRequest() == 0) screen::awaitCursorAnswer();
   // From here no signal may cut in between the handlers going and the end.

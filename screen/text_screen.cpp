@@ -39,8 +39,6 @@ struct ScreenState {
   // that clears the screen first never asks.
   TerminalStart terminalStart;
   bool cursorToAsk = false;
-  bool keysEndPause = false;
-  bool started = false;
   bool redirected = false;
 };
 
@@ -83,11 +81,7 @@ void start() {
       (std::string_view(colorTerm) == "truecolor" || std::string_view(colorTerm) == "24bit")) {
     facts.colorMode = ColorMode::TrueColor;
   }
-  // Keys may end the pause only while the terminal is this program's: in a
-  // pipeline it belongs to the others.
-  state.keysEndPause = facts.outputIsTerminal;
   state.redirected = !facts.outputIsTerminal;
-  state.started = true;
   if (facts.outputIsTerminal && facts.display != nullptr) {
     // Its cursor is known and it takes no control sequences.
     state.display = DisplayForm(*facts.display);
@@ -153,11 +147,7 @@ void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> col
 
 void pause(std::int32_t seconds) {
   theScreen.form->flush();
-  waitTicksOrKey(pauseTicks(seconds), theScreen.keysEndPause);
-}
-
-void finish() {
-  theScreen.form->handBack();
+  waitTicksOrKey(pauseTicks(seconds));
 }
 
 void awaitCursorAnswer() {
@@ -195,8 +185,7 @@ void retakeTerminal() {
 }
 
 bool outputRedirected() {
-  const ScreenState& state = theScreen;
-  return state.started ? state.redirected : !isTerminal(standardOutputFd());
+  return theScreen.redirected;
 }
 
 }  // namespace kolvex::screen

@@ -25,8 +25,11 @@ void printLine(LinePieces pieces, bool holdsLineBreaks);
 void setWindow(std::int16_t top, std::int16_t bottom);
 void resetWindow();
 void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column);
+// Waits the seconds (0: without limit), or until endConsoleWait or a key
+// typed on the console during the wait. Keys end it wherever there is a
+// console, so a run whose output is redirected does not pause at all: the
+// terminal of a pipeline and its keys belong to the others.
 void pause(std::int32_t seconds);
-void finish();
 // At the end, while the run's terminal settings still hold: an answer to
 // the cursor question that has not come yet is waited for a bounded time
 // and taken out of the terminal's input, so that the shell never gets it.
@@ -53,13 +56,14 @@ void followReportLineEnd();
 // wait runs.
 void endConsoleWait();
 
-// For job control: puts back what finish puts back (cursor shown, wrapping
-// on, whole-screen scrolling, plain attributes) while the layer stays alive;
-// retakeTerminal takes the terminal again and repaints the whole screen.
+// Hands the terminal back: cursor shown, wrapping on, whole-screen
+// scrolling, plain attributes. At the end, and for job control, where the
+// layer stays alive and retakeTerminal takes the terminal again and
+// repaints the whole screen.
 void releaseTerminal();
 void retakeTerminal();
 
-// Standard output is not a terminal.
+// Standard output is not a terminal, as start found it.
 bool outputRedirected();
 
 }  // namespace kolvex::screen

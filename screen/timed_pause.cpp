@@ -38,13 +38,13 @@ std::chrono::nanoseconds tickSpan(std::int64_t ticks) {
                                       tickDenominator);
 }
 
-void waitTicksOrKey(std::int64_t ticks, bool keysEndIt) {
+void waitTicksOrKey(std::int64_t ticks) {
   ConsolePause console;
-  waitTicksOrKey(ticks, keysEndIt, console);
+  waitTicksOrKey(ticks, console);
 }
 
-void waitTicksOrKey(std::int64_t ticks, bool keysEndIt, PauseSource& source) {
-  KeyWatch keys = keysEndIt ? source.watchTypedKeys() : KeyWatch{};
+void waitTicksOrKey(std::int64_t ticks, PauseSource& source) {
+  KeyWatch keys = source.watchTypedKeys();
   std::optional<ConsoleClock::time_point> deadline;
   if (ticks > 0) deadline = source.now() + tickSpan(ticks);
   for (;;) {

@@ -32,11 +32,10 @@ class PauseSource {
   virtual bool keyEndsPause(KeyWatch& keys) = 0;
 };
 
-// Waits the ticks (0: without limit) or until a key typed during the wait
-// when keysEndIt, or a wake; the keys stay as typedKeyEndsPause leaves
-// them. keysEndIt false: only the time and a wake end it, and no key is
-// looked at.
-void waitTicksOrKey(std::int64_t ticks, bool keysEndIt);
-void waitTicksOrKey(std::int64_t ticks, bool keysEndIt, PauseSource& source);
+// Waits the ticks (0: without limit) or until a key typed during the wait,
+// or a wake; the keys stay as typedKeyEndsPause leaves them. Without a
+// console to watch, only the time and a wake end it.
+void waitTicksOrKey(std::int64_t ticks);
+void waitTicksOrKey(std::int64_t ticks, PauseSource& source);
 
 }  // namespace kolvex::screen

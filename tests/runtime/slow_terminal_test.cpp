@@ -239,7 +239,7 @@ TEST_P(LateAnswerWait, PauseLastsItsFiveSeconds) {
     const auto lasted =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
     screen::printLine("paused " + std::to_string(lasted));
-    screen::finish();
+    screen::releaseTerminal();
     screen::giveConsoleBack();
     return 0;
   });
@@ -261,7 +261,7 @@ TEST_P(LateAnswerWait, KeyPromptWaitsForARealKey) {
     screen::flush();
     screen::waitForOneKey([] { return false; });
     screen::printLine("prompt ended");
-    screen::finish();
+    screen::releaseTerminal();
     screen::giveConsoleBack();
     return 0;
   });

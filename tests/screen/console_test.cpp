@@ -89,7 +89,7 @@ TEST(ConsoleStartTest, CursorComesFromTheTerminalsReport) {
         controllingTerminal();
         screen::start();
         screen::printText("X");
-        screen::finish();
+        screen::releaseTerminal();
         return 0;
       },
       xterm);
@@ -109,7 +109,7 @@ TEST(ConsoleStartTest, CursorOnTheLastRowScrollsTheRowsAboveOnce) {
         controllingTerminal();
         screen::start();
         screen::printLine("first");
-        screen::finish();
+        screen::releaseTerminal();
         return 0;
       },
       xterm);
@@ -131,7 +131,7 @@ TEST(ConsoleStartTest, KeysTypedAheadSkipTheQueryAndStartOnAClearedScreen) {
         waitForTypedKey(tty);
         screen::start();
         screen::printLine("typed ahead");
-        screen::finish();
+        screen::releaseTerminal();
         return typedBytes(tty);
       },
       xterm);
@@ -161,7 +161,7 @@ TEST(ConsoleStartTest, SmallerTerminalRunsTheWholeStatusScreen) {
           screen::resetWindow();
           screen::moveCursor(24, 1);
         });
-        screen::finish();
+        screen::releaseTerminal();
         return raised == -1 ? 0 : raised;
       },
       xterm);
@@ -187,7 +187,7 @@ TEST(ConsoleStartTest, RedirectedOutputStillClearsTheTerminalAndNothingElse) {
         screen::start();
         screen::clear();
         screen::printLine("to the file");
-        screen::finish();
+        screen::releaseTerminal();
         return screen::outputRedirected() ? 0 : 1;
       },
       xterm);
@@ -211,7 +211,7 @@ TEST(ConsoleStartTest, DumbTerminalGetsPlainTextWithControlsAsGlyphs) {
         screen::clear();
         screen::setWindow(6, 25);
         screen::printLine("plain \x1b[2J text");
-        screen::finish();
+        screen::releaseTerminal();
         return screen::outputRedirected() ? 1 : 0;
       },
       {"TERM=dumb"});
@@ -256,7 +256,7 @@ TEST(ConsoleStartTest, EnvironmentChoosesColoursAndHowBlanksAreMade) {
           screen::clear();
           screen::setColors(6, 1);
           screen::printText("b");
-          screen::finish();
+          screen::releaseTerminal();
           return 0;
         },
         c.environment);
@@ -276,7 +276,7 @@ TEST(ConsolePauseTest, KeyDuringThePauseEndsItAndStaysQueued) {
         screen::start();
         screen::printLine("pausing");
         screen::pause(0);  // no time limit: only a key ends it
-        screen::finish();
+        screen::releaseTerminal();
         return typedBytes(tty);
       },
       xterm);
@@ -300,7 +300,7 @@ TEST(ConsolePauseTest, KeysTypedBeforeThePauseDoNotShortenIt) {
         const auto began = std::chrono::steady_clock::now();
         screen::pause(1);
         const auto lasted = std::chrono::steady_clock::now() - began;
-        screen::finish();
+        screen::releaseTerminal();
         // 18 ticks of 65,536 / 1,193,182 s are 0.98866 s.
         if (lasted < milliseconds(988)) return 2;
         return typedBytes(tty) == 1 ? 0 : 3;
@@ -325,7 +325,7 @@ TEST(ConsolePauseTest, InterruptionFromASignalEndsIt) {
         screen::start();
         screen::printLine("pausing");
         screen::pause(0);
-        screen::finish();
+        screen::releaseTerminal();
         return 0;
       },
       xterm);
@@ -352,7 +352,7 @@ TEST(ConsoleHandBackTest, FinishGivesTheShellItsTerminalBack) {
         screen::setColors(7, 0);
         screen::setWindow(6, 25);
         screen::printLine("echo");
-        screen::finish();
+        screen::releaseTerminal();
         readGoAhead(tty);
         // What a shell prints next: plain colours, wrapping, whole-screen
         // scrolling.
@@ -391,7 +391,7 @@ TEST(ConsoleHandBackTest, ReleasedTerminalIsRepaintedWhenTakenAgain) {
         screen::printLine("more");
         screen::flush();  // as any step that waits on the user does
         readGoAhead(tty);
-        screen::finish();
+        screen::releaseTerminal();
         return 0;
       },
       xterm);
@@ -425,7 +425,7 @@ TEST(ConsoleHandBackTest, RawReportFollowsTheCursorAndScrollsTheWholeScreen) {
         screen::writeReportText("File not found");
         screen::writeReportText("\r\n");
         screen::followReportLineEnd();
-        screen::finish();
+        screen::releaseTerminal();
         return 0;
       },
       xterm);

@@ -188,7 +188,7 @@ TEST(PlainFormTest, RedirectedRunWithoutTerminalWritesPlainLinesAndPausesFully) 
     const auto lasted = std::chrono::steady_clock::now() - began;
     screen::resetWindow();
     screen::moveCursor(24, 1);
-    screen::finish();
+    screen::releaseTerminal();
     // 18 ticks of 65,536 / 1,193,182 s are 0.98866 s.
     const bool fullLength = lasted >= std::chrono::milliseconds(988);
     std::_Exit(!screen::outputRedirected() ? 2 : !fullLength ? 3 : 0);

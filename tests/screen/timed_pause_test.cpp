@@ -30,10 +30,12 @@ struct Moment {
 
 class ScriptedPause final : public screen::PauseSource {
  public:
-  explicit ScriptedPause(std::vector<Moment> moments) : moments_(std::move(moments)) {}
+  // console false: there is none whose keys could be watched.
+  ScriptedPause(std::vector<Moment> moments, bool console)
+      : moments_(std::move(moments)), console_(console) {}
 
   ConsoleClock::time_point now() override { return began_ + elapsed_; }
-  KeyWatch watchTypedKeys() override { return KeyWatch{true, 0}; }
+  KeyWatch watchTypedKeys() override { return KeyWatch{console_, 0}; }
 
   ConsoleWait wait(std::optional<ConsoleClock::time_point> deadline, KeyWatch& keys) override {
     for (; next_ < moments_.size(); ++next_) {
@@ -68,6 +70,7 @@ class ScriptedPause final : public screen::PauseSource {
   // Far from the clock's zero: a pause must count from its own start.
   const ConsoleClock::time_point began_ = ConsoleClock::time_point(1000h);
   std::vector<Moment> moments_;
+  bool console_;
   std::size_t next_ = 0;
   nanoseconds elapsed_{0};
   bool keyIsReal_ = false;
@@ -83,7 +86,7 @@ TEST(TimedPauseTest, LastsItsTicksUnlessAKeyOrAWakeComesFirst) {
   const struct {
     const char* name;
     std::int32_t seconds;
-    bool keysEndIt;
+    bool console;
     std::vector<Moment> moments;
     nanoseconds lasts;
   } cases[] = {
@@ -107,8 +110,8 @@ TEST(TimedPauseTest, LastsItsTicksUnlessAKeyOrAWakeComesFirst) {
        true,
        {{1s, Happening::KeyboardGone}, {2s, Happening::Key}},
        fiveSecondPause},
-      {"keys not watched", 5, false, {{1s, Happening::Key}}, fiveSecondPause},
-      {"a wake with keys not watched",
+      {"no console: keys not watched", 5, false, {{1s, Happening::Key}}, fiveSecondPause},
+      {"a wake without a console",
        5,
        false,
        {{1s, Happening::Key}, {2500ms, Happening::Wake}},
@@ -117,8 +120,8 @@ TEST(TimedPauseTest, LastsItsTicksUnlessAKeyOrAWakeComesFirst) {
       {"longer than the longest pause: no limit", 131072, true, {{10min, Happening::Wake}}, 10min},
   };
   for (const auto& c : cases) {
-    ScriptedPause source(c.moments);
-    screen::waitTicksOrKey(screen::pauseTicks(c.seconds), c.keysEndIt, source);
+    ScriptedPause source(c.moments, c.console);
+    screen::waitTicksOrKey(screen::pauseTicks(c.seconds), source);
     EXPECT_EQ(source.elapsed().count(), c.lasts.count()) << c.name;
     EXPECT_FALSE(source.waitedWithoutEnd()) << c.name;
   }

@@ -112,7 +112,7 @@ TEST(ConsoleWithoutTerminalSequences, GetsThePlainFormAndItsSettingsBack) {
     screen::clear();
     screen::setColors(15, 4);
     screen::printLine("plain \x1b[2J text");
-    screen::finish();
+    screen::releaseTerminal();
     screen::giveConsoleBack();
     if (screen::outputRedirected()) std::_Exit(3);
     if (console.refusals == 0) std::_Exit(4);
