@@ -22,9 +22,9 @@ PcKeyAction actOnPcKey(std::uint8_t scanByte, PcKeyState state) {
   action.endsPause = !prefix && !keyUp;
   const std::uint8_t key = prefix ? scanByte : scanByte & ~pc_keys::KeyUp;
   // While the run is held, a key going up counts as the key going down
-  // would, except that it toggles no printer echo. Otherwise it goes on to
-  // the BIOS, but for the break key's: the BIOS never saw that key go
-  // down, and some take its coming up for a Ctrl+Break of their own.
+  // would. Otherwise it goes on to the BIOS, but for the break key's: the
+  // BIOS never saw that key go down, and some take its coming up for a
+  // Ctrl+Break of their own.
   if (keyUp && !state.suspended) {
     const bool breakKeyKept =
         state.ctrl && key == pc_keys::ScrollLock && !(state.alt && state.networkFound);
@@ -49,7 +49,6 @@ PcKeyAction actOnPcKey(std::uint8_t scanByte, PcKeyState state) {
     return swallowed(action);
   }
   if (state.ctrl && key == pc_keys::PrtSc) {
-    action.togglesPrinterEcho = !keyUp;
     if (!state.suspended) return action;
     action.togglesSuspend = true;
     return swallowed(action);

@@ -1,8 +1,8 @@
 // What KOLVEX does with each byte the PC keyboard sends while it runs:
 // Ctrl+Break breaks the run off, Ctrl+Num Lock holds it until the next key,
-// Ctrl+PrtSc toggles the printer echo, and every other key goes on to the
-// BIOS untouched, so that what a sysop types stays for the shell. The keys
-// that hold or break the run never reach the keyboard buffer.
+// and every other key goes on to the BIOS untouched (Ctrl+PrtSc to DOS's
+// own printer echo), so that what a sysop types stays for the shell. The
+// keys that hold or break the run never reach the keyboard buffer.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,6 @@ struct PcKeyAction {
   bool requestsBreak = false;
   // Suspends the run, or resumes a suspended one.
   bool togglesSuspend = false;
-  bool togglesPrinterEcho = false;
   // The byte goes on to the BIOS; otherwise the program swallows it.
   bool passedOn = true;
 

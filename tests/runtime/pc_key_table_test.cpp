@@ -34,9 +34,6 @@ constexpr PcKeyAction passed{.passedOn = true};
 constexpr PcKeyAction swallowed{.passedOn = false};
 constexpr PcKeyAction breaks{.requestsBreak = true, .passedOn = false};
 constexpr PcKeyAction toggles{.togglesSuspend = true, .passedOn = false};
-constexpr PcKeyAction echoes{.togglesPrinterEcho = true, .passedOn = true};
-constexpr PcKeyAction echoesAndResumes{
-    .togglesSuspend = true, .togglesPrinterEcho = true, .passedOn = false};
 
 PcKeyAction down(PcKeyAction action) {
   action.endsPause = true;
@@ -69,7 +66,6 @@ TEST_P(PcKeyTable, DecidesWhatTheKeyDoesAndWhetherTheBiosGetsIt) {
   EXPECT_EQ(action.endsPause, keyCase.expected.endsPause);
   EXPECT_EQ(action.requestsBreak, keyCase.expected.requestsBreak);
   EXPECT_EQ(action.togglesSuspend, keyCase.expected.togglesSuspend);
-  EXPECT_EQ(action.togglesPrinterEcho, keyCase.expected.togglesPrinterEcho);
   EXPECT_EQ(action.passedOn, keyCase.expected.passedOn);
 }
 
@@ -83,8 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ctrl alt num lock", NumLock, ctrlAlt, down(swallowed)},
         KeyCase{"ctrl alt break without network", ScrollLock, ctrlAlt, down(swallowed)},
         KeyCase{"ctrl alt break left to the network", ScrollLock, ctrlAltNetwork, down(passed)},
-        KeyCase{"ctrl prtsc", PrtSc, ctrl, down(echoes)},
-        KeyCase{"ctrl alt prtsc", PrtSc, ctrlAlt, down(echoes)},
+        // DOS's own printer echo takes Ctrl+PrtSc.
+        KeyCase{"ctrl prtsc", PrtSc, ctrl, down(passed)},
+        KeyCase{"ctrl alt prtsc", PrtSc, ctrlAlt, down(passed)},
         KeyCase{"prtsc alone", PrtSc, plain, down(passed)},
         KeyCase{"a letter", letterA, plain, down(passed)},
         KeyCase{"a letter with ctrl", letterA, ctrl, down(passed)},
@@ -114,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ctrl alt num lock", NumLock, ctrlAltHeld, down(swallowed)},
         KeyCase{"ctrl alt break without network", ScrollLock, ctrlAltHeld, down(swallowed)},
         KeyCase{"ctrl alt break with network", ScrollLock, ctrlAltNetworkHeld, down(swallowed)},
-        KeyCase{"ctrl prtsc echoes and resumes", PrtSc, ctrlHeld, down(echoesAndResumes)},
-        KeyCase{"ctrl prtsc going up resumes only", up(PrtSc), ctrlHeld, toggles},
+        KeyCase{"ctrl prtsc resumes", PrtSc, ctrlHeld, down(toggles)},
+        KeyCase{"ctrl prtsc going up resumes", up(PrtSc), ctrlHeld, toggles},
         KeyCase{"insert", Insert, held, down(swallowed)},
         KeyCase{"caps lock", CapsLock, held, down(swallowed)},
         KeyCase{"num lock", NumLock, held, down(swallowed)},
