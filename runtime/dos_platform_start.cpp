@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::uint8_t startUpReportTooOldDos = 4;
 constexpr std::uint8_t memoryArenaDamaged = 3;
-constexpr std::uint8_t memoryRequestRefused = 4;
+// Any other refusal to keep the program's own block at its own size: the
+// block is no longer the one DOS gave the program.
+constexpr std::uint8_t farHeapCorrupt = 4;
 // DOS's own error number for a damaged chain of memory blocks.
 constexpr std::uint16_t dosArenaTrashed = 7;
 // The data segment, heap and stack in it, is the whole of the program's
@@ -57,9 +59,8 @@ void checkMemoryBlock() {
   registers.es = prefix;
   dos::callDos(registers);
   if (!registers.carry()) return;
-  raiseRunError(RunError{MessageClass::SystemFatal, registers.ax == dosArenaTrashed
-                                                        ? memoryArenaDamaged
-                                                        : memoryRequestRefused});
+  raiseRunError(RunError{MessageClass::SystemFatal,
+                         registers.ax == dosArenaTrashed ? memoryArenaDamaged : farHeapCorrupt});
 }
 
 }  // namespace
