@@ -41,8 +41,4 @@ std::string textJoin(std::string_view a, std::string_view b) {
   return joined;
 }
 
-bool textEqual(std::string_view a, std::string_view b) {
-  return a == b;
-}
-
 }  // namespace kolvex

@@ -25,6 +25,4 @@ std::string_view textTrimRight(std::string_view s);
 
 std::string textJoin(std::string_view a, std::string_view b);
 
-bool textEqual(std::string_view a, std::string_view b);
-
 }  // namespace kolvex

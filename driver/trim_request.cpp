@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 6> helpWords = {"", "?", "-?", "/?", "-H"
 
 bool isHelpWord(std::string_view tail) {
   for (const std::string_view word : helpWords) {
-    if (textEqual(tail, word)) return true;
+    if (tail == word) return true;
   }
   return false;
 }

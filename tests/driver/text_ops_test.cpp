@@ -25,8 +25,6 @@ TEST(TextOps, PiecesAndSearch) {
   EXPECT_EQ(textTrimLeft("  \tA "), "\tA ");
   EXPECT_EQ(textTrimRight(" A\t  "), " A\t");
   EXPECT_EQ(textTrimRight("   "), "");
-  EXPECT_TRUE(textEqual("A", "A"));
-  EXPECT_FALSE(textEqual("A", "A "));
 }
 
 TEST(TextOps, Limits) {
