@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "files/dos_names.h"
+#include "files/host_dos_names.h"
 #include "files/host_file_system.h"
 #include "text/upper_case.h"
 

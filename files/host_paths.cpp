@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "errors/run_error.h"
-#include "files/dos_names.h"
 #include "files/host_directories.h"
+#include "files/host_dos_names.h"
 #include "files/host_errors.h"
 #include "files/host_file_system.h"
 

@@ -1,4 +1,4 @@
-#include "files/dos_names.h"
+#include "files/host_dos_names.h"
 
 #include <cstddef>
 #include <unordered_map>
