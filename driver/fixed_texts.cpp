@@ -35,7 +35,9 @@ constexpr std::array<std::string_view, 20> usageLines = {
     "",
 };
 
-// The project publishes no person's name and no postal address.
+// The message asks the reader to support "the author" and to send "him" a
+// note: the project publishes no person's name and no postal address, so
+// the lines that say where to write name the project.
 constexpr std::array<std::string_view, 21> closingLines = {
     "",
     "",
