@@ -55,35 +55,7 @@ failed:
   mov $0x4c01, %ax
   int $0x21
 
-# The next blank-separated name of the command tail at SI, ended with a
-# zero byte in place; DX points at it. CF set when there is none.
-next_name:
-  lodsb
-  cmp $' ', %al
-  je next_name
-  cmp $'\r', %al
-  je 2f
-  test %al, %al
-  jz 2f
-  lea -1(%si), %dx
-1:
-  lodsb
-  cmp $' ', %al
-  je 3f
-  cmp $'\r', %al
-  jne 1b
-  # The tail's end: the next call finds the zero put here.
-  dec %si
-  movb $0, (%si)
-  clc
-  ret
-3:
-  movb $0, -1(%si)
-  clc
-  ret
-2:
-  stc
-  ret
+  .include "command_tail.inc"
 
   .bss
 source:

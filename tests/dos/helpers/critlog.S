@@ -15,26 +15,11 @@ _start:
   mov $on_critical_error, %dx
   int $0x21
   mov $0x81, %si
-1:
-  lodsb
-  cmp $' ', %al
-  je 1b
+  call next_name
+  mov %dx, %bx
+  mov (%bx), %al
   mov %al, op
-  # The name: from after the next blanks to the next blank or CR.
-2:
-  lodsb
-  cmp $' ', %al
-  je 2b
-  dec %si
-  mov %si, %dx
-3:
-  lodsb
-  cmp $' ', %al
-  je 4f
-  cmp $'\r', %al
-  jne 3b
-4:
-  movb $0, -1(%si)
+  call next_name
   mov op, %al
   and $0xdf, %al
   cmp $'R', %al
@@ -181,3 +166,5 @@ done_text: .ascii "DONE\r\n$"
 line_end: .ascii "\r\n$"
 op: .byte 0
 buffer: .fill 1024, 1, 'x'
+
+  .include "command_tail.inc"
