@@ -97,9 +97,6 @@ bool standardInputIsTerminal() {
   return isConsoleDevice(0, consoleInput);
 }
 
-// The BIOS keyboard echoes nothing and holds nothing back for a line, and
-// the break key's handling is the run-time layer's: there is no mode of
-// the console to set or to put back.
 // The display itself, whatever standard output is: DOS has no terminal
 // sequences to send. A display in a graphics mode is switched to text,
 // which clears it.
@@ -114,6 +111,9 @@ void clearStartingConsole() {
   display.placeCursor(1, 1);
 }
 
+// The BIOS keyboard echoes nothing and holds nothing back for a line, and
+// the break key's handling is the run-time layer's: there is no mode of
+// the console to set or to put back.
 void takeConsole() {}
 void retakeConsole() {}
 void giveConsoleBack() {}
@@ -130,12 +130,8 @@ std::optional<CursorPosition> queryCursorPosition(std::chrono::milliseconds /*ti
 
 void awaitLateCursorAnswer(std::chrono::milliseconds /*limitAfterQuery*/) {}
 
-// The BIOS's mark of a Ctrl+Break goes with the keys: DOS would take it
-// for a break at its next look and show its own "^C".
 void discardTypedKeys() {
   while (keyReady()) readOneKey();
-  dos::pokeByte({biosData, 0x71},
-                static_cast<std::uint8_t>(dos::peekByte({biosData, 0x71}) & 0x7F));
 }
 
 // The keyboard is always there, whatever standard input is.
