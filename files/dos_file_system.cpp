@@ -97,23 +97,28 @@ HostResult<std::uint16_t> deviceInformation(int handle) {
 // A device opened by its name (NUL, COM1, LPT1) passes every byte, Ctrl-Z
 // and Ctrl-C included, and is read without echo or line editing. The mode
 // belongs to this handle alone: standard input and output, which the shell
-// shares, keep theirs.
-void useRawModeOnDevice(int handle) {
+// shares, keep theirs. True for a disk file's handle, which keeps DOS's
+// own mode.
+bool isDiskFileElseRaw(int handle) {
   const auto information = deviceInformation(handle);
-  if (information.error != 0 || (information.value & isCharacterDevice) == 0) return;
+  if (information.error != 0) return false;
+  if ((information.value & isCharacterDevice) == 0) return true;
   Registers registers;
   registers.ax = 0x4401;
   registers.bx = static_cast<std::uint16_t>(handle);
   registers.dx = static_cast<std::uint16_t>((information.value & 0x00FFU) | rawMode);
   callFiles(registers);
+  return false;
 }
 
-HostResult<int> openHandle(const std::string& path, std::uint8_t access) {
+// *diskFile, where asked, tells whether the handle is a disk file's.
+HostResult<int> openHandle(const std::string& path, std::uint8_t access, bool* diskFile = nullptr) {
   Registers registers;
   registers.ax = dos::word(0x3D, access);
   registers.dx = offsetOf(path.c_str());
   const HostResult<int> opened = openedHandle(registers, callFiles(registers));
-  if (opened.error == 0) useRawModeOnDevice(opened.value);
+  const bool onDisk = opened.error == 0 && isDiskFileElseRaw(opened.value);
+  if (diskFile != nullptr) *diskFile = onDisk;
   return opened;
 }
 
@@ -225,15 +230,13 @@ class DiskTransferArea {
 class DosFileSystem final : public HostFileSystem {
  public:
   HostResult<int> openForReading(const std::string& path) override {
-    const HostResult<int> opened = openHandle(path, readAccess);
-    if (opened.error == 0 && readAhead.handle == ReadAhead::none) {
-      const auto information = deviceInformation(opened.value);
-      if (information.error == 0 && (information.value & isCharacterDevice) == 0) {
-        readAhead.handle = opened.value;
-        readAhead.handedOut = 0;
-        readAhead.at = 0;
-        readAhead.end = 0;
-      }
+    bool diskFile = false;
+    const HostResult<int> opened = openHandle(path, readAccess, &diskFile);
+    if (diskFile && readAhead.handle == ReadAhead::none) {
+      readAhead.handle = opened.value;
+      readAhead.handedOut = 0;
+      readAhead.at = 0;
+      readAhead.end = 0;
     }
     return opened;
   }
