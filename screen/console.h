@@ -27,10 +27,6 @@ struct ConsoleFacts {
   bool outputIsTerminal = false;
   // No control sequences at all: TERM=dumb, or a console that refuses them.
   bool dumbTerminal = false;
-  // The console's own descriptor, open for the run (the controlling
-  // terminal on POSIX, the console's input on Windows), also where standard
-  // output goes elsewhere; below 0 when there is none.
-  int terminalFd = -1;
   int rows = 25;
   int columns = 80;
   ColorMode colorMode = ColorMode::Palette16;

@@ -74,8 +74,6 @@ void readOneKey() {
 ConsoleFacts probeConsole() {
   ConsoleFacts facts;
   facts.outputIsTerminal = isTerminal(1);
-  // The keyboard is the BIOS's, not a handle's.
-  facts.terminalFd = -1;
   const DisplayStart display = pcTextDisplay().start();
   facts.rows = display.rows;
   facts.columns = display.columns;

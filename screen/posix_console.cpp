@@ -246,7 +246,6 @@ ConsoleFacts probeConsole() {
   openConsole();
   ConsoleFacts facts;
   facts.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
-  facts.terminalFd = consoleFd;
   std::optional<CursorPosition> size = terminalSize(STDOUT_FILENO);
   if (!size && consoleFd >= 0) size = terminalSize(consoleFd);
   if (size) {

@@ -132,7 +132,6 @@ ConsoleFacts probeConsole() {
   ConsoleFacts facts;
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   facts.outputIsTerminal = isTerminal(1);
-  if (consoleInput != INVALID_HANDLE_VALUE) facts.terminalFd = consoleInputFd;
   if (facts.outputIsTerminal && !switchToTerminalOutput(output)) facts.dumbTerminal = true;
   if (const auto size = terminalSize(1)) {
     facts.rows = size->row;
