@@ -31,13 +31,12 @@ export KOLVEX_DOS_PROBES="$build/probes"
 if [ -z "${KOLVEX_FREEDOS_IMAGE-}" ] && [ -f "$root/../shared/freedos/fd144.img" ]; then
   KOLVEX_FREEDOS_IMAGE="$root/../shared/freedos/fd144.img"
 fi
-if [ -n "${KOLVEX_FREEDOS_IMAGE-}" ] && [ -f "$KOLVEX_FREEDOS_IMAGE" ] &&
-  command -v qemu-system-i386 >/dev/null && command -v mformat >/dev/null &&
-  command -v sfdisk >/dev/null; then
+# The tests themselves say what else FreeDOS lacks (qemu, mtools, sfdisk).
+if [ -n "${KOLVEX_FREEDOS_IMAGE-}" ] && [ -f "$KOLVEX_FREEDOS_IMAGE" ]; then
   export KOLVEX_FREEDOS_IMAGE
   engines="DOSBox and FreeDOS"
 else
-  echo "no FreeDOS boot floppy (KOLVEX_FREEDOS_IMAGE), qemu-system-i386, mtools or sfdisk: FreeDOS stage left out" >&2
+  echo "no FreeDOS boot floppy (KOLVEX_FREEDOS_IMAGE): FreeDOS stage left out" >&2
   unset KOLVEX_FREEDOS_IMAGE
   engines="DOSBox"
 fi
