@@ -47,10 +47,11 @@ void checkVersion() {
   }
 }
 
-// The header asked DOS for exactly the block the program runs in; setting
-// it to that size again is the one look at DOS's memory bookkeeping the
-// program takes, so that a damaged chain of blocks is reported before the
-// run instead of failing it later.
+// DOS gave the program all the memory it had, and the start code saw that
+// the block holds the data segment; it is cut to the program's own size,
+// so that a following program or a TSR finds the rest. It is also the one
+// look at DOS's memory bookkeeping the program takes, so that a damaged
+// chain of blocks is reported before the run instead of failing it later.
 void checkMemoryBlock() {
   const std::uint16_t prefix = dos::programSegmentPrefix();
   dos::Registers registers;
