@@ -29,7 +29,7 @@ install(FILES ${kolvex_manual_text} ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.TXT
               ${CMAKE_CURRENT_BINARY_DIR}/CHANGES.TXT ${CMAKE_CURRENT_BINARY_DIR}/KVAREAS.BAT
         DESTINATION KOLVEX)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/FILES.BBS DESTINATION KOLVEX/EXAMPLE)
-kolvex_add_file_id(kolvex_file_id "For DOS 3.3 or later, on a 386 or later.")
+kolvex_add_file_id(kolvex_file_id "For DOS 3.10 or later, on a 386 or later.")
 install(FILES ${kolvex_file_id} DESTINATION .)
 
 # KVX and the version's digits: KVX001.ZIP for 0.01.
