@@ -1,7 +1,7 @@
 #include "driver/text_ops.h"
 
 #include "errors/run_error.h"
-#include "text/text_storage.h"
+#include "host/text_storage.h"
 
 namespace kolvex {
 

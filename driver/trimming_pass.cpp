@@ -8,8 +8,8 @@
 #include "driver/text_ops.h"
 #include "errors/run_error.h"
 #include "files/line_files.h"
+#include "host/text_storage.h"
 #include "runtime/statement_check.h"
-#include "text/text_storage.h"
 
 namespace kolvex {
 

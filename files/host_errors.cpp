@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "errors/run_error.h"
-#include "files/host_error_numbers.h"
+#include "host/host_error_numbers.h"
 
 namespace kolvex {
 namespace {

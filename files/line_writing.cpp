@@ -8,8 +8,8 @@
 #include "files/line_bytes.h"
 #include "files/line_file_table.h"
 #include "files/line_files.h"
+#include "host/text_storage.h"
 #include "text/line_pieces.h"
-#include "text/text_storage.h"
 
 namespace kolvex {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "errors/message_catalogue.h"
 #include "errors/run_error.h"
-#include "files/critical_errors.h"
 #include "files/line_files.h"
+#include "host/console.h"
+#include "host/critical_errors.h"
+#include "host/run_signals.h"
 #include "runtime/failure_point.h"
-#include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
-#include "screen/console.h"
 #include "screen/key_prompt.h"
 #include "screen/text_screen.h"
 

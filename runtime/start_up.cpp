@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "files/critical_errors.h"
 #include "files/line_files.h"
+#include "host/console.h"
+#include "host/critical_errors.h"
+#include "host/platform_start.h"
+#include "host/run_signals.h"
 #include "runtime/no87_notice.h"
-#include "runtime/platform_start.h"
 #include "runtime/run_frame.h"
-#include "runtime/run_signals.h"
-#include "screen/console.h"
 #include "screen/text_screen.h"
 
 namespace kolvex {

@@ -1,7 +1,7 @@
 #include "runtime/statement_check.h"
 
+#include "host/run_signals.h"
 #include "runtime/run_frame.h"
-#include "runtime/run_signals.h"
 
 namespace kolvex {
 namespace statement_check_detail {
@@ -13,7 +13,7 @@ namespace statement_check_detail {
 void actOnRunEvents() {
   // Cleared before the requests are read: one recorded from here on sets
   // it again for the next check.
-  runEventWaiting.store(false, std::memory_order_seq_cst);
+  clearRunEvent();
   for (;;) {
     if (takeJobStopRequest()) {
       stopForJobControl();

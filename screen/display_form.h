@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/video_display.h"
 #include "screen/printing_form.h"
-#include "screen/video_display.h"
 
 namespace kolvex::screen {
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <optional>
 
-#include "screen/console.h"
-#include "screen/typed_keys.h"
+#include "host/console.h"
+#include "host/typed_keys.h"
 
 namespace kolvex::screen {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "host/fd_output.h"
 #include "screen/cp437_glyphs.h"
-#include "screen/fd_output.h"
 #include "text/line_pieces.h"
 
 namespace kolvex::screen {

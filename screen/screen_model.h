@@ -8,15 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/video_display.h"
+
 namespace kolvex::screen {
-
-// Attribute byte: bits 0-3 foreground, bits 4-6 background, bit 7 blink.
-struct ScreenCell {
-  std::uint8_t code = 32;
-  std::uint8_t attribute = 7;
-
-  friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
-};
 
 struct ScreenModel {
   int width = 80;

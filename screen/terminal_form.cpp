@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/console.h"
+#include "host/console.h"
 
 namespace kolvex::screen {
 namespace {

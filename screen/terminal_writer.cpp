@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "host/fd_output.h"
 #include "screen/cp437_glyphs.h"
-#include "screen/fd_output.h"
 
 namespace kolvex::screen {
 namespace {

@@ -11,15 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "host/console.h"
 #include "screen/row_map.h"
 #include "screen/screen_model.h"
 
 namespace kolvex::screen {
-
-enum class ColorMode {
-  Palette16,  // the 16 ANSI colours, PC order mapped onto them
-  TrueColor,  // the VGA palette exactly
-};
 
 struct TerminalWriter {
   int fd = -1;  // where flush sends; below 0 the bytes stay in pending

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "screen/console.h"
+#include "host/console.h"
+#include "host/fd_output.h"
 #include "screen/display_form.h"
-#include "screen/fd_output.h"
 #include "screen/plain_form.h"
 #include "screen/terminal_form.h"
 #include "screen/timed_pause.h"
@@ -170,10 +170,6 @@ void flush() {
 
 void followReportLineEnd() {
   theScreen.form->followReportLineEnd();
-}
-
-void endConsoleWait() {
-  wakeConsole();
 }
 
 void releaseTerminal() {

@@ -25,10 +25,10 @@ void printLine(LinePieces pieces, bool holdsLineBreaks);
 void setWindow(std::int16_t top, std::int16_t bottom);
 void resetWindow();
 void moveCursor(std::optional<std::int16_t> row, std::optional<std::int16_t> column);
-// Waits the seconds (0: without limit), or until endConsoleWait or a key
-// typed on the console during the wait. Keys end it wherever there is a
-// console, so a run whose output is redirected does not pause at all: the
-// terminal of a pipeline and its keys belong to the others.
+// Waits the seconds (0: without limit), or until the key watcher wakes the console (wakeConsole) or
+// a key typed on the console during the wait. Keys end it wherever there is a console, so a run
+// whose output is redirected does not pause at all: the terminal of a pipeline and its keys belong
+// to the others.
 void pause(std::int32_t seconds);
 // At the end, while the run's terminal settings still hold: an answer to
 // the cursor question that has not come yet is waited for a bounded time
@@ -49,12 +49,6 @@ void flush();
 // A line end written raw by a failure report: the cursor follows it
 // without the window scrolling.
 void followReportLineEnd();
-
-// Ends a running pause at once, and any other wait on the console that the
-// program must leave to act on a signal (the key prompt looks whether it
-// must stop). Safe to call from a signal handler; does nothing while no such
-// wait runs.
-void endConsoleWait();
 
 // Hands the terminal back: cursor shown, wrapping on, whole-screen
 // scrolling, plain attributes. At the end, and for job control, where the

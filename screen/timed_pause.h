@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "screen/console.h"
+#include "host/console.h"
 
 namespace kolvex::screen {
 

@@ -1,61 +1,68 @@
 #!/bin/sh
 # Fails when a folder of the program includes a header of a folder that is
-# not below it (see the README's layout), or when a file that is not named
-# for its platform (posix_*, windows_*) includes a header of the host's own.
+# not below it (see docs/DEVELOPING.md's layout), when a file outside the
+# host layer's platform folders includes a header of the system's own or a
+# platform folder's, or when a file named for a platform lives anywhere but
+# in its platform's folder.
 set -eu
 cd "$(dirname "$0")/.."
 
 # The layers from the bottom up; folders on one level do not use each other.
-# dos/ is the DOS program's own run-time support, under every layer, and
-# only the DOS side of a seam (a dos_* file) may use it.
+# host/ is one layer: its own headers and shared files, and one folder per
+# platform (host/posix, host/windows, host/dos) of which a build takes one.
 level() {
   case "$1" in
-    dos) echo -1 ;;
     errors | text) echo 0 ;;
-    files | screen) echo 1 ;;
-    runtime) echo 2 ;;
-    driver) echo 3 ;;
+    host) echo 1 ;;
+    files | screen) echo 2 ;;
+    runtime) echo 3 ;;
+    driver) echo 4 ;;
     *) echo "" ;;
   esac
 }
 
-folders="errors text files screen runtime driver"
-host_headers='unistd\.h|termios\.h|poll\.h|fcntl\.h|dirent\.h|signal\.h|pthread\.h|sys/[a-z_]*\.h|windows\.h|io\.h|conio\.h'
+folders="errors text host host/posix host/windows host/dos files screen runtime driver"
+platforms="posix windows dos"
+system_headers='unistd\.h|termios\.h|poll\.h|fcntl\.h|dirent\.h|signal\.h|pthread\.h|sys/[a-z_]*\.h|windows\.h|winerror\.h|io\.h|conio\.h'
 faults=$(mktemp)
 trap 'rm -f "$faults"' EXIT
 
 for folder in $folders; do
-  own=$(level "$folder")
+  layer=${folder%%/*}
+  platform=""
+  [ "$layer" = "$folder" ] || platform=${folder#*/}
+  own=$(level "$layer")
   for file in "$folder"/*.h "$folder"/*.cpp; do
     [ -e "$file" ] || continue
-    # Quoted includes name a folder and a header: "folder/header.h".
+    # Quoted includes name a folder and a header: "folder/header.h", or
+    # "host/platform/header.h" for a platform folder's own.
     sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\)\/.*".*/\1/p' "$file" |
       sort -u |
       while read -r used; do
-        [ "$used" = "$folder" ] && continue
+        [ "$used" = "$layer" ] && continue
         theirs=$(level "$used")
         if [ -z "$theirs" ]; then
           echo "$file: includes $used/, which is no layer" >>"$faults"
         elif [ "$theirs" -ge "$own" ]; then
-          echo "$file: $folder/ includes $used/, which is not below it" >>"$faults"
+          echo "$file: $layer/ includes $used/, which is not below it" >>"$faults"
         fi
       done
-    case "$(basename "$file")" in
-      dos_*) ;;
-      *)
-        if grep -En '^[[:space:]]*#[[:space:]]*include[[:space:]]*"dos/' "$file" >/dev/null; then
-          echo "$file: uses dos/ outside a dos_* file" >>"$faults"
-        fi
-        ;;
-    esac
-    case "$(basename "$file")" in
-      posix_* | windows_*) ;;
-      *)
-        if grep -En "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($host_headers)>" "$file" >/dev/null; then
-          echo "$file: includes a host header outside a posix_* or windows_* file" >>"$faults"
-        fi
-        ;;
-    esac
+    for other in $platforms; do
+      [ "$other" = "$platform" ] && continue
+      if grep -En "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"host/$other/" "$file" >/dev/null; then
+        echo "$file: includes host/$other/, a platform folder not its own" >>"$faults"
+      fi
+    done
+    if [ -z "$platform" ]; then
+      if grep -En "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($system_headers)>" "$file" >/dev/null; then
+        echo "$file: includes a system header outside host/'s platform folders" >>"$faults"
+      fi
+      case "$(basename "$file")" in
+        posix_* | windows_* | dos_*)
+          echo "$file: named for a platform outside its host/ folder" >>"$faults"
+          ;;
+      esac
+    fi
   done
 done
 
@@ -63,4 +70,4 @@ if [ -s "$faults" ]; then
   cat "$faults" >&2
   exit 1
 fi
-echo "layers: every include points down, host headers only in posix_* and windows_* files, dos/ only in dos_* files"
+echo "layers: every include points down; system headers and platform files only in host/'s platform folders"

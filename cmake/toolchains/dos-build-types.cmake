@@ -6,7 +6,7 @@
 # through are built for speed on top of that (see CMakeLists.txt). Release
 # and MinSizeRel therefore make the same program; RelWithDebInfo adds the
 # debugging information, which stays in the objects and the map since the
-# image holds none. Debug is refused in dos/CMakeLists.txt: unoptimised,
+# image holds none. Debug is refused in host/dos/CMakeLists.txt: unoptimised,
 # even at -Og, the code takes 69 KB or more.
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-Os -g -DNDEBUG")

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "errors/run_error.h"
-#include "files/host_error_numbers.h"
 #include "files/line_files.h"
+#include "host/host_error_numbers.h"
 #include "line_file_fixture.h"
 
 namespace kolvex::testing {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "files/line_files.h"
+#include "host/run_signals.h"
 #include "runtime/run_frame.h"
-#include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
 #include "scratch_directory.h"
 #include "support/child_process.h"

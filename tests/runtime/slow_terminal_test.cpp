@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "host/console.h"
 #include "scratch_directory.h"
-#include "screen/console.h"
 #include "screen/key_prompt.h"
 #include "screen/text_screen.h"
 #include "support/file_bytes.h"

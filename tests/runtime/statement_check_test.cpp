@@ -8,8 +8,8 @@
 
 #include <csignal>
 
+#include "host/run_signals.h"
 #include "runtime/run_frame.h"
-#include "runtime/run_signals.h"
 #include "support/child_process.h"
 
 namespace kolvex {

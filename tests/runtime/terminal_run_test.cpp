@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/run_signals.h"
+#include "host/console.h"
+#include "host/run_signals.h"
 #include "scratch_directory.h"
-#include "screen/console.h"
 #include "support/file_bytes.h"
 #include "support/process_probes.h"
 #include "support/pty_terminal.h"

@@ -13,10 +13,10 @@
 #include <thread>
 
 #include "files/line_files.h"
+#include "host/run_signals.h"
+#include "host/windows/windows_run_signals.h"
 #include "runtime/run_frame.h"
-#include "runtime/run_signals.h"
 #include "runtime/statement_check.h"
-#include "runtime/windows_run_signals.h"
 #include "scratch_directory.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"

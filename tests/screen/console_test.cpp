@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/console.h"
 #include "screen/text_screen.h"
 #include "support/process_probes.h"
 #include "support/pty_terminal.h"
@@ -311,7 +312,7 @@ TEST(ConsolePauseTest, KeysTypedBeforeThePauseDoNotShortenIt) {
 }
 
 extern "C" void interruptOnSignal(int) {
-  screen::endConsoleWait();
+  screen::wakeConsole();
 }
 
 TEST(ConsolePauseTest, InterruptionFromASignalEndsIt) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/video_display.h"
+#include "host/video_display.h"
 
 namespace kolvex::testing {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "screen/console.h"
+#include "host/console.h"
 #include "screen/text_screen.h"
 #include "support/child_process.h"
 

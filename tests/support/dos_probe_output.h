@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "dos/dos_interrupts.h"
+#include "host/dos/dos_interrupts.h"
 
 namespace kolvex::testing {
 

@@ -1,0 +1,178 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <memory>
+
+#include "host/file_system.h"
+
+namespace kolvex {
+namespace {
+
+// Handles never leak into child processes, and opening a terminal by name
+// must not make it the controlling one.
+constexpr int commonOpenFlags = O_CLOEXEC | O_NOCTTY;
+
+template <typename Call>
+auto retryInterrupted(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+HostFileKind kindOf(const struct stat& status) {
+  if (S_ISREG(status.st_mode)) return HostFileKind::RegularFile;
+  if (S_ISDIR(status.st_mode)) return HostFileKind::Directory;
+  return HostFileKind::Stream;
+}
+
+HostFileIdentity identityOf(const struct stat& status) {
+  return {static_cast<unsigned long long>(status.st_dev),
+          static_cast<unsigned long long>(status.st_ino)};
+}
+
+HostResult<int> openWith(const std::string& path, int flags, mode_t mode = 0) {
+  const int handle =
+      retryInterrupted([&] { return ::open(path.c_str(), flags | commonOpenFlags, mode); });
+  if (handle < 0) return {-1, errno};
+  return {handle, 0};
+}
+
+struct DirectoryCloser {
+  void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+class PosixFileSystem final : public HostFileSystem {
+ public:
+  HostResult<int> openForReading(const std::string& path) override {
+    return openWith(path, O_RDONLY);
+  }
+
+  HostResult<int> openForWriting(const std::string& path) override {
+    // No O_TRUNC: an existing file keeps its content until the first write-out.
+    return openWith(path, O_WRONLY | O_NOFOLLOW);
+  }
+
+  HostResult<int> createFile(const std::string& path) override {
+    // O_NOFOLLOW also keeps a dangling link from creating the file it names.
+    return openWith(path, O_WRONLY | O_CREAT | O_NOFOLLOW, 0666);
+  }
+
+  HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
+    const ssize_t delivered = retryInterrupted([&] { return ::read(handle, into, size); });
+    if (delivered < 0) return {0, errno};
+    return {static_cast<std::size_t>(delivered), 0};
+  }
+
+  HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override {
+    // A regular file takes everything in one call unless it is full, so the
+    // loop only runs again after a partial write, to learn why it stopped.
+    std::size_t stored = 0;
+    while (stored < size) {
+      const ssize_t written =
+          retryInterrupted([&] { return ::write(handle, from + stored, size - stored); });
+      if (written < 0) return {stored, errno};
+      if (written == 0) break;
+      stored += static_cast<std::size_t>(written);
+    }
+    return {stored, 0};
+  }
+
+  HostResult<bool> truncate(int handle) override {
+    // A file truncated to nothing is written out in full when it is closed (ext4
+    // does so to guard a file replaced by truncating and rewriting), and the
+    // close waits for the disk. A file that is empty already, as a newly
+    // created one is, has nothing to guard.
+    struct stat found {};
+    if (::fstat(handle, &found) == 0 && S_ISREG(found.st_mode) && found.st_size == 0) {
+      return {true, 0};
+    }
+    if (retryInterrupted([&] { return ::ftruncate(handle, 0); }) < 0) return {false, errno};
+    return {true, 0};
+  }
+
+  HostResult<bool> closeHandle(int handle) override {
+    // On Linux the handle is gone even when close reports EINTR; calling it
+    // again could close a handle opened meanwhile.
+    if (::close(handle) < 0 && errno != EINTR) return {false, errno};
+    return {true, 0};
+  }
+
+  HostResult<HostFileKind> handleKind(int handle) override {
+    struct stat status {};
+    if (::fstat(handle, &status) < 0) return {HostFileKind::Stream, errno};
+    return {kindOf(status), 0};
+  }
+
+  HostResult<HostFileIdentity> handleIdentity(int handle) override {
+    struct stat status {};
+    if (::fstat(handle, &status) < 0) return {{}, errno};
+    return {identityOf(status), 0};
+  }
+
+  HostResult<HostFileIdentity> pathIdentity(const std::string& path) override {
+    struct stat status {};
+    if (retryInterrupted([&] { return ::stat(path.c_str(), &status); }) < 0) return {{}, errno};
+    return {identityOf(status), 0};
+  }
+
+  HostResult<HostFileKind> pathKind(const std::string& path) override {
+    struct stat status {};
+    if (retryInterrupted([&] { return ::stat(path.c_str(), &status); }) < 0) {
+      return {HostFileKind::Stream, errno};
+    }
+    return {kindOf(status), 0};
+  }
+
+  HostResult<std::vector<std::string>> listDirectory(const std::string& path) override {
+    const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(path.c_str()));
+    if (!directory) return {{}, errno};
+    HostResult<std::vector<std::string>> result;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(directory.get());
+      if (entry == nullptr) {
+        result.error = errno;
+        return result;
+      }
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") result.value.push_back(name);
+    }
+  }
+
+  HostResult<std::string> currentDirectory() override {
+    std::string path(PATH_MAX, '\0');
+    if (::getcwd(path.data(), path.size()) == nullptr) return {{}, errno};
+    path.resize(path.find('\0'));
+    return {path, 0};
+  }
+};
+
+}  // namespace
+
+HostFileSystem& platformFileSystem() {
+  static PosixFileSystem fileSystem;
+  return fileSystem;
+}
+
+int standardInputHandle() {
+  return STDIN_FILENO;
+}
+
+int standardOutputHandle() {
+  return STDOUT_FILENO;
+}
+
+std::string hostSerialPortPath(int number) {
+  return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+std::string hostPrinterPath(int number) {
+  return "/dev/lp" + std::to_string(number - 1);
+}
+
+}  // namespace kolvex
