@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "host/console.h"
+#include "host/dos/bios_data_area.h"
 #include "host/dos/bios_key_ring.h"
-#include "host/dos/dos_far_memory.h"
 #include "host/dos/dos_interrupts.h"
 #include "host/dos/dos_processor.h"
 #include "host/dos/dos_video_display.h"
@@ -17,7 +17,7 @@
 namespace kolvex::screen {
 namespace {
 
-constexpr std::uint16_t biosData = 0x40;
+namespace bios_data = dos::bios_data;
 
 // Device information bits: a character device, and the console's input and
 // output.
@@ -45,14 +45,14 @@ bool isConsoleDevice(int fd, std::uint16_t which) {
 
 // The keys waiting in the BIOS buffer, each a key that went down.
 int keysWaiting() {
-  return keysInRing({dos::peekWord({biosData, 0x1A}), dos::peekWord({biosData, 0x1C}),
-                     dos::peekWord({biosData, 0x80}), dos::peekWord({biosData, 0x82})});
+  return keysInRing({bios_data::keyRingHead.read(), bios_data::keyRingTail.read(),
+                     bios_data::keyRingStart.read(), bios_data::keyRingEnd.read()});
 }
 
 // The BIOS functions of the enhanced keyboard, where it has one, which also
 // give the keys the older functions hide (F11, F12, the second arrows).
 bool enhancedKeyboard() {
-  return (dos::peekByte({biosData, 0x96}) & 0x10) != 0;
+  return (bios_data::keyboardType.read() & bios_data::enhancedKeyboard) != 0;
 }
 
 // The BIOS itself has a key to give: a read then returns at once.

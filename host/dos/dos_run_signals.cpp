@@ -18,8 +18,8 @@
 
 #include "errors/run_error.h"
 #include "host/console.h"
+#include "host/dos/bios_data_area.h"
 #include "host/dos/bios_key_ring.h"
-#include "host/dos/dos_far_memory.h"
 #include "host/dos/dos_interrupt_handlers.h"
 #include "host/dos/dos_interrupts.h"
 #include "host/dos/dos_processor.h"
@@ -30,6 +30,8 @@
 namespace kolvex {
 namespace {
 
+namespace bios_data = dos::bios_data;
+
 constexpr std::uint8_t divideFaultVector = 0x00;
 constexpr std::uint8_t overflowTrapVector = 0x04;
 constexpr std::uint8_t systemServicesVector = 0x15;
@@ -37,20 +39,8 @@ constexpr std::uint8_t keyboardIntercept = 0x4F;
 constexpr std::uint8_t biosBreakVector = 0x1B;
 constexpr std::uint8_t dosControlCVector = 0x23;
 
-constexpr std::uint16_t biosData = 0x40;
-constexpr dos::FarAddress biosShiftState{biosData, 0x17};
-// Bit 7: the BIOS saw Ctrl+Break, which DOS takes for a break as well.
-constexpr dos::FarAddress biosBreakFlag{biosData, 0x71};
-constexpr std::uint8_t breakSeen = 0x80;
-constexpr dos::FarAddress biosTickCount{biosData, 0x6C};
 // About a second: longer than a hand takes from Ctrl to the key after it.
 constexpr std::uint16_t ctrlReleaseTicks = 18;
-constexpr std::uint16_t keyRingHead = 0x1A;
-constexpr std::uint16_t keyRingTail = 0x1C;
-constexpr std::uint16_t keyRingStart = 0x80;
-constexpr std::uint16_t keyRingEnd = 0x82;
-constexpr std::uint8_t ctrlHeld = 0x04;
-constexpr std::uint8_t altHeld = 0x08;
 
 // Written by the keyboard interrupt, read and cleared by the statement
 // check: one byte each, so neither can see half a change.
@@ -70,9 +60,10 @@ BreakChecking breakChecking;
 dos::AfterInterrupt onKeyboardIntercept(dos::InterruptFrame& frame) {
   if (dos::high(frame.ax()) != keyboardIntercept) return dos::AfterInterrupt::PassOn;
   const std::uint8_t scanByte = dos::low(frame.ax());
-  const std::uint8_t shifts = dos::peekByte(biosShiftState);
-  const PcKeyAction action = actOnPcKey(
-      scanByte, {(shifts & ctrlHeld) != 0, (shifts & altHeld) != 0, suspended != 0, networkFound});
+  const std::uint8_t shifts = bios_data::shiftState.read();
+  const PcKeyAction action =
+      actOnPcKey(scanByte, {(shifts & bios_data::ctrlHeld) != 0, (shifts & bios_data::altHeld) != 0,
+                            suspended != 0, networkFound});
   if (action.endsPause) screen::wakeConsole();
   if (action.requestsBreak) breakRequested = 1;
   if (action.togglesSuspend) suspendToggleRequested = 1;
@@ -135,20 +126,14 @@ void switchBreakCheckingOff() {
 // itself. The interrupts stay off so that no key comes in half way.
 void dropBreakKeys() {
   dos::interruptsOff();
-  const screen::BiosKeyRing ring{
-      dos::peekWord({biosData, keyRingHead}), dos::peekWord({biosData, keyRingTail}),
-      dos::peekWord({biosData, keyRingStart}), dos::peekWord({biosData, keyRingEnd})};
+  const screen::BiosKeyRing ring{bios_data::keyRingHead.read(), bios_data::keyRingTail.read(),
+                                 bios_data::keyRingStart.read(), bios_data::keyRingEnd.read()};
   const std::uint16_t tail = screen::dropBreakKeys(
-      ring,
-      [](std::uint16_t at) {
-        return dos::peekWord({biosData, at});
-      },
-      [](std::uint16_t at, std::uint16_t key) {
-        dos::pokeWord({biosData, at}, key);
-      });
-  dos::pokeWord({biosData, keyRingTail}, tail);
-  dos::pokeByte(biosBreakFlag,
-                static_cast<std::uint8_t>(dos::peekByte(biosBreakFlag) & ~breakSeen));
+      ring, [](std::uint16_t at) { return bios_data::WordField{at}.read(); },
+      [](std::uint16_t at, std::uint16_t key) { bios_data::WordField{at}.write(key); });
+  bios_data::keyRingTail.write(tail);
+  bios_data::breakFlag.write(
+      static_cast<std::uint8_t>(bios_data::breakFlag.read() & ~bios_data::breakSeen));
   dos::interruptsOn();
 }
 
@@ -168,9 +153,9 @@ void putBreakCheckingBack() {
 // instead of reaching the shell.
 void letCtrlComeUp() {
   if (!watcherInstalled) return;
-  const std::uint16_t start = dos::peekWord(biosTickCount);
-  while ((dos::peekByte(biosShiftState) & ctrlHeld) != 0 &&
-         static_cast<std::uint16_t>(dos::peekWord(biosTickCount) - start) < ctrlReleaseTicks) {
+  const std::uint16_t start = bios_data::ticksLow.read();
+  while ((bios_data::shiftState.read() & bios_data::ctrlHeld) != 0 &&
+         static_cast<std::uint16_t>(bios_data::ticksLow.read() - start) < ctrlReleaseTicks) {
     dos::haltUntilInterrupt();
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/dos/bios_data_area.h"
 #include "host/dos/dos_far_memory.h"
 #include "host/dos/dos_interrupts.h"
 #include "host/dos/dos_processor.h"
@@ -21,7 +22,8 @@ using dos::Registers;
 
 static_assert(sizeof(ScreenCell) == 2, "a model cell is laid out as a display buffer cell");
 
-constexpr std::uint16_t biosData = 0x40;
+namespace bios_data = dos::bios_data;
+
 constexpr std::uint16_t colorBuffer = 0xB800;
 constexpr std::uint16_t monochromeBuffer = 0xB000;
 constexpr std::uint8_t monochromeTextMode = 7;
@@ -50,7 +52,9 @@ class BiosTextDisplay final : public VideoDisplay {
     // The mode number's top bit only says the switch kept the buffer.
     const std::uint8_t mode = dos::low(video.ax) & 0x7F;
     page_ = dos::high(video.bx);
-    const bool monochrome = mode == monochromeTextMode || biosByte(0x63) == 0xB4;
+    // The controller's port tells a monochrome adapter by its low byte.
+    const bool monochrome =
+        mode == monochromeTextMode || dos::low(bios_data::controllerPort.read()) == 0xB4;
     segment_ = monochrome ? monochromeBuffer : colorBuffer;
     const bool egaOrLater = hasEgaOrLater();
     start_.hasBorderRegister = !egaOrLater;
@@ -58,7 +62,7 @@ class BiosTextDisplay final : public VideoDisplay {
     // A CGA's colour display shows snow where its buffer is written outside
     // the horizontal retrace.
     waitsForRetrace_ = !egaOrLater && !monochrome;
-    const int columns = dos::peekWord({biosData, 0x4A});
+    const int columns = bios_data::displayColumns.read();
     const int rows = start_.hasBorderRegister ? 25 : fontRows();
     const bool usable = isTextMode(mode) && (columns == 40 || columns == 80) &&
                         (rows == 25 || rows == 43 || rows == 50);
@@ -74,7 +78,7 @@ class BiosTextDisplay final : public VideoDisplay {
     }
     start_.rows = rows;
     start_.columns = columns;
-    pageOffset_ = dos::peekWord({biosData, 0x4E});
+    pageOffset_ = bios_data::pageOffset.read();
     Registers cursorNow;
     cursorNow.ax = 0x0300;
     cursorNow.bx = dos::word(page_, 0);
@@ -192,8 +196,6 @@ class BiosTextDisplay final : public VideoDisplay {
   }
 
  private:
-  static std::uint8_t biosByte(std::uint16_t offset) { return dos::peekByte({biosData, offset}); }
-
   // An EGA or VGA answers the request for its configuration; an older
   // adapter leaves the registers as they were.
   static bool hasEgaOrLater() {
