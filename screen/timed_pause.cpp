@@ -2,11 +2,11 @@
 
 #include <chrono>
 
+#include "host/pc_timer.h"
+
 namespace kolvex::screen {
 namespace {
 
-constexpr std::int64_t tickNumerator = 65536;  // seconds per tick: 65,536 / 1,193,182
-constexpr std::int64_t tickDenominator = 1193182;
 constexpr std::int32_t longestTimedPause = 131071;
 
 class ConsolePause final : public PauseSource {
@@ -32,10 +32,10 @@ std::int64_t pauseTicks(std::int32_t seconds) {
 
 std::chrono::nanoseconds tickSpan(std::int64_t ticks) {
   constexpr std::int64_t nanosecondsPerSecond = 1000000000;
-  const std::int64_t scaled = ticks * tickNumerator;
-  return std::chrono::nanoseconds((scaled / tickDenominator) * nanosecondsPerSecond +
-                                  (scaled % tickDenominator) * nanosecondsPerSecond /
-                                      tickDenominator);
+  const std::int64_t scaled = ticks * pc_timer::periodsPerTick;
+  return std::chrono::nanoseconds((scaled / pc_timer::hertz) * nanosecondsPerSecond +
+                                  (scaled % pc_timer::hertz) * nanosecondsPerSecond /
+                                      pc_timer::hertz);
 }
 
 void waitTicksOrKey(std::int64_t ticks) {

@@ -4,11 +4,9 @@
 #include <cstdint>
 
 #include "host/dos/bios_data_area.h"
+#include "host/pc_timer.h"
 
 namespace {
-
-// 65,536 periods of the 1,193,182 Hz timer, in nanoseconds.
-constexpr std::int64_t nanosecondsPerTick = 54925439;
 
 std::uint32_t lastTicks = 0;
 std::uint32_t daysPassed = 0;
@@ -26,7 +24,9 @@ steady_clock::time_point steady_clock::now() noexcept {
   if (ticks < lastTicks) ++daysPassed;
   lastTicks = ticks;
   const std::int64_t total = static_cast<std::int64_t>(daysPassed) * bios_data::ticksPerDay + ticks;
-  return time_point(duration(total * nanosecondsPerTick));
+  // A day's ticks in nanoseconds are under 2^47: no count of days a run
+  // can last comes near the 64 bits.
+  return time_point(duration(total * kolvex::pc_timer::tickNanoseconds));
 }
 
 }  // namespace _V2

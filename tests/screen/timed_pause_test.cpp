@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/pc_timer.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -124,6 +126,18 @@ TEST(TimedPauseTest, LastsItsTicksUnlessAKeyOrAWakeComesFirst) {
     screen::waitTicksOrKey(screen::pauseTicks(c.seconds), source);
     EXPECT_EQ(source.elapsed().count(), c.lasts.count()) << c.name;
     EXPECT_FALSE(source.waitedWithoutEnd()) << c.name;
+  }
+}
+
+// The DOS clock counts whole ticks of pc_timer::tickNanoseconds: every
+// pause must run out there at its own tick, neither a tick sooner nor later.
+TEST(TimedPauseTest, RunsOutAtItsOwnTickOnAClockOfWholeTicks) {
+  for (std::int32_t seconds = 1; screen::pauseTicks(seconds) != 0; ++seconds) {
+    const std::int64_t ticks = screen::pauseTicks(seconds);
+    const std::int64_t span = screen::tickSpan(ticks).count();
+    const std::int64_t runsOutAt =
+        (span + pc_timer::tickNanoseconds - 1) / pc_timer::tickNanoseconds;
+    ASSERT_EQ(runsOutAt, ticks) << seconds << " seconds";
   }
 }
 
