@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "host/console.h"
+#include "host/dos/bios_calls.h"
 #include "host/dos/bios_data_area.h"
 #include "host/dos/bios_key_ring.h"
-#include "host/dos/dos_interrupts.h"
+#include "host/dos/dos_calls.h"
 #include "host/dos/dos_processor.h"
 #include "host/dos/dos_video_display.h"
 
@@ -19,28 +20,16 @@ namespace {
 
 namespace bios_data = dos::bios_data;
 
-// Device information bits: a character device, and the console's input and
-// output.
-constexpr std::uint16_t characterDevice = 0x80;
-constexpr std::uint16_t consoleInput = 0x01;
-constexpr std::uint16_t consoleOutput = 0x02;
+namespace device_information = dos::device_information;
 
 // Set from the keyboard interrupt: one byte each, written whole.
 volatile bool wakeWindowOpen = false;
 volatile bool woken = false;
 
-std::optional<std::uint16_t> deviceInformation(int fd) {
-  dos::Registers ioctl;
-  ioctl.ax = 0x4400;
-  ioctl.bx = static_cast<std::uint16_t>(fd);
-  dos::callDos(ioctl);
-  if (ioctl.carry()) return std::nullopt;
-  return ioctl.dx;
-}
-
 bool isConsoleDevice(int fd, std::uint16_t which) {
-  const std::optional<std::uint16_t> information = deviceInformation(fd);
-  return information && (*information & characterDevice) != 0 && (*information & which) != 0;
+  const dos::DosAnswer information = dos::deviceInformation(static_cast<std::uint16_t>(fd));
+  return !information.failed && (information.value & device_information::characterDevice) != 0 &&
+         (information.value & which) != 0;
 }
 
 // The keys waiting in the BIOS buffer, each a key that went down.
@@ -49,24 +38,18 @@ int keysWaiting() {
                      bios_data::keyRingStart.read(), bios_data::keyRingEnd.read()});
 }
 
-// The BIOS functions of the enhanced keyboard, where it has one, which also
-// give the keys the older functions hide (F11, F12, the second arrows).
+// The BIOS functions of the enhanced keyboard, where it has one.
 bool enhancedKeyboard() {
   return (bios_data::keyboardType.read() & bios_data::enhancedKeyboard) != 0;
 }
 
 // The BIOS itself has a key to give: a read then returns at once.
 bool keyReady() {
-  dos::Registers key;
-  key.ax = enhancedKeyboard() ? 0x1100 : 0x0100;
-  dos::callKeyboardBios(key);
-  return !key.zero();
+  return dos::keyWaiting(enhancedKeyboard());
 }
 
 void readOneKey() {
-  dos::Registers key;
-  key.ax = enhancedKeyboard() ? 0x1000 : 0x0000;
-  dos::callKeyboardBios(key);
+  dos::takeKey(enhancedKeyboard());
 }
 
 }  // namespace
@@ -88,11 +71,11 @@ std::optional<CursorPosition> terminalSize(int fd) {
 }
 
 bool isTerminal(int fd) {
-  return isConsoleDevice(fd, consoleInput | consoleOutput);
+  return isConsoleDevice(fd, device_information::consoleInput | device_information::consoleOutput);
 }
 
 bool standardInputIsTerminal() {
-  return isConsoleDevice(0, consoleInput);
+  return isConsoleDevice(0, device_information::consoleInput);
 }
 
 // The display itself, whatever standard output is: DOS has no terminal

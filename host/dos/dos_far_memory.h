@@ -58,4 +58,10 @@ void fillFarWords(FarAddress to, std::uint16_t value, std::size_t words);
 // The segment of the program's data (DS, ES and SS alike).
 std::uint16_t dataSegment();
 
+// Where a place of the data segment lies in it: every variable, buffer and
+// string of the program is there, so an offset alone reaches it.
+inline std::uint16_t dataOffset(const void* data) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(data));
+}
+
 }  // namespace kolvex::dos

@@ -1,7 +1,7 @@
 // DOS handles take the bytes: a console, a device or a file alike.
 #include <cstdint>
 
-#include "host/dos/dos_interrupts.h"
+#include "host/dos/dos_calls.h"
 #include "host/fd_output.h"
 
 namespace kolvex::screen {
@@ -12,15 +12,11 @@ void sendAll(int fd, std::string_view bytes) {
   constexpr std::size_t largestWrite = 0x8000;
   while (!bytes.empty()) {
     const std::size_t asked = bytes.size() < largestWrite ? bytes.size() : largestWrite;
-    dos::Registers write;
-    write.ax = 0x4000;
-    write.bx = static_cast<std::uint16_t>(fd);
-    write.cx = static_cast<std::uint16_t>(asked);
-    write.dx = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(bytes.data()));
-    dos::callDos(write);
+    const dos::DosAnswer written = dos::writeHandle(static_cast<std::uint16_t>(fd), bytes.data(),
+                                                    static_cast<std::uint16_t>(asked));
     // A full disk writes fewer bytes than asked, or none.
-    if (write.carry() || write.ax == 0) return;
-    bytes.remove_prefix(write.ax);
+    if (written.failed || written.value == 0) return;
+    bytes.remove_prefix(written.value);
   }
 }
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "errors/run_error.h"
+#include "host/dos/dos_calls.h"
 #include "host/dos/dos_cxx_support.h"
 #include "host/dos/dos_far_memory.h"
-#include "host/dos/dos_interrupts.h"
 #include "host/dos/dos_program.h"
 #include "host/platform_start.h"
 
@@ -54,14 +54,11 @@ void checkVersion() {
 // chain of blocks is reported before the run instead of failing it later.
 void checkMemoryBlock() {
   const std::uint16_t prefix = dos::programSegmentPrefix();
-  dos::Registers registers;
-  registers.ax = 0x4A00;
-  registers.bx = static_cast<std::uint16_t>(dos::dataSegment() + dataSegmentParagraphs - prefix);
-  registers.es = prefix;
-  dos::callDos(registers);
-  if (!registers.carry()) return;
+  const dos::DosAnswer resized = dos::resizeMemoryBlock(
+      prefix, static_cast<std::uint16_t>(dos::dataSegment() + dataSegmentParagraphs - prefix));
+  if (!resized.failed) return;
   raiseRunError(RunError{MessageClass::SystemFatal,
-                         registers.ax == dosArenaTrashed ? memoryArenaDamaged : farHeapCorrupt});
+                         resized.error == dosArenaTrashed ? memoryArenaDamaged : farHeapCorrupt});
 }
 
 }  // namespace

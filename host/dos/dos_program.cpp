@@ -6,7 +6,6 @@
 #include <cstddef>
 
 #include "host/dos/dos_far_memory.h"
-#include "host/dos/dos_interrupts.h"
 
 extern "C" {
 // Set by the start code before dosPrepareProgram.
@@ -39,13 +38,6 @@ std::uint16_t programSegmentPrefix() {
 
 std::uint16_t environmentSegment() {
   return peekWord({dosProgramSegmentPrefix, 0x2C});
-}
-
-DosVersion dosVersion() {
-  Registers registers;
-  registers.ax = 0x3000;
-  callDos(registers);
-  return {low(registers.ax), high(registers.ax)};
 }
 
 }  // namespace kolvex::dos

@@ -20,10 +20,10 @@
 #include "host/console.h"
 #include "host/dos/bios_data_area.h"
 #include "host/dos/bios_key_ring.h"
+#include "host/dos/dos_calls.h"
 #include "host/dos/dos_interrupt_handlers.h"
 #include "host/dos/dos_interrupts.h"
 #include "host/dos/dos_processor.h"
-#include "host/dos/dos_program.h"
 #include "host/dos/pc_key_table.h"
 #include "host/run_signals.h"
 
@@ -98,26 +98,10 @@ dos::AfterInterrupt onOverflowTrap(dos::InterruptFrame&) {
   raiseFromTrap(errors::Overflow);
 }
 
-// The multiplex interrupt, from DOS 3 on, answers for a network's
-// redirector.
-bool askForNetwork() {
-  if (dos::dosVersion().major < 3) return false;
-  dos::Registers registers;
-  registers.ax = 0xB800;
-  dos::dosInterrupt2F(&registers);
-  return dos::low(registers.ax) != 0;
-}
-
 // DOS would otherwise look for Ctrl+C at each of its calls.
 void switchBreakCheckingOff() {
-  dos::Registers registers;
-  registers.ax = 0x3300;
-  dos::callDos(registers);
-  breakChecking = {true, dos::low(registers.dx)};
-  registers = {};
-  registers.ax = 0x3301;
-  registers.dx = 0;
-  dos::callDos(registers);
+  breakChecking = {true, dos::breakChecking()};
+  dos::setBreakChecking(0);
 }
 
 // A Ctrl+C typed during the run or its pause would otherwise be acted on
@@ -140,10 +124,7 @@ void dropBreakKeys() {
 void putBreakCheckingBack() {
   if (!breakChecking.saved) return;
   dropBreakKeys();
-  dos::Registers registers;
-  registers.ax = 0x3301;
-  registers.dx = breakChecking.found;
-  dos::callDos(registers);
+  dos::setBreakChecking(breakChecking.found);
   breakChecking.saved = false;
 }
 
@@ -167,7 +148,7 @@ void takeOverSignals() {
   dos::takeInterrupt(dosControlCVector, ignoreInterrupt);
   dos::takeInterrupt(divideFaultVector, onDivideFault);
   dos::takeInterrupt(overflowTrapVector, onOverflowTrap);
-  networkFound = askForNetwork();
+  networkFound = dos::networkInstalled();
   switchBreakCheckingOff();
   dos::takeInterrupt(biosBreakVector, ignoreInterrupt);
   dos::takeInterrupt(systemServicesVector, onKeyboardIntercept);

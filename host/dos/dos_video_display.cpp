@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/dos/bios_calls.h"
 #include "host/dos/bios_data_area.h"
+#include "host/dos/dos_calls.h"
 #include "host/dos/dos_far_memory.h"
 #include "host/dos/dos_interrupts.h"
 #include "host/dos/dos_processor.h"
@@ -18,7 +20,6 @@ namespace kolvex::screen {
 namespace {
 
 using dos::FarAddress;
-using dos::Registers;
 
 static_assert(sizeof(ScreenCell) == 2, "a model cell is laid out as a display buffer cell");
 
@@ -46,24 +47,23 @@ class BiosTextDisplay final : public VideoDisplay {
   DisplayStart start() override {
     if (looked_) return start_;
     looked_ = true;
-    Registers video;
-    video.ax = 0x0F00;
-    dos::callVideoBios(video);
+    const dos::VideoMode found = dos::videoMode();
     // The mode number's top bit only says the switch kept the buffer.
-    const std::uint8_t mode = dos::low(video.ax) & 0x7F;
-    page_ = dos::high(video.bx);
+    const std::uint8_t mode = found.mode & 0x7F;
+    page_ = found.page;
     // The controller's port tells a monochrome adapter by its low byte.
     const bool monochrome =
         mode == monochromeTextMode || dos::low(bios_data::controllerPort.read()) == 0xB4;
     segment_ = monochrome ? monochromeBuffer : colorBuffer;
-    const bool egaOrLater = hasEgaOrLater();
+    const bool egaOrLater = dos::hasEgaOrLater();
     start_.hasBorderRegister = !egaOrLater;
     start_.egaMonochrome = egaOrLater && monochrome;
     // A CGA's colour display shows snow where its buffer is written outside
     // the horizontal retrace.
     waitsForRetrace_ = !egaOrLater && !monochrome;
     const int columns = bios_data::displayColumns.read();
-    const int rows = start_.hasBorderRegister ? 25 : fontRows();
+    // An EGA or VGA lays out the rows its character generator's font gives.
+    const int rows = start_.hasBorderRegister ? 25 : dos::lastTextRow() + 1;
     const bool usable = isTextMode(mode) && (columns == 40 || columns == 80) &&
                         (rows == 25 || rows == 43 || rows == 50);
     if (!usable) {
@@ -79,23 +79,18 @@ class BiosTextDisplay final : public VideoDisplay {
     start_.rows = rows;
     start_.columns = columns;
     pageOffset_ = bios_data::pageOffset.read();
-    Registers cursorNow;
-    cursorNow.ax = 0x0300;
-    cursorNow.bx = dos::word(page_, 0);
-    dos::callVideoBios(cursorNow);
-    start_.cursorRow = dos::high(cursorNow.dx) + 1;
-    start_.cursorColumn = dos::low(cursorNow.dx) + 1;
-    const int first = dos::high(cursorNow.cx) & 0x1F;
-    const int last = dos::low(cursorNow.cx) & 0x1F;
-    const bool hidden = (cursorNow.cx & hiddenCursor) != 0 || first > last;
-    cursorShape_ = !hidden ? cursorNow.cx : monochrome ? monochromeUnderline : colorUnderline;
+    const dos::CursorState cursorNow = dos::cursorState(page_);
+    start_.cursorRow = cursorNow.row + 1;
+    start_.cursorColumn = cursorNow.column + 1;
+    const int first = dos::high(cursorNow.shape) & 0x1F;
+    const int last = dos::low(cursorNow.shape) & 0x1F;
+    const bool hidden = (cursorNow.shape & hiddenCursor) != 0 || first > last;
+    cursorShape_ = !hidden ? cursorNow.shape : monochrome ? monochromeUnderline : colorUnderline;
     return start_;
   }
 
   void switchToTextMode() override {
-    Registers video;
-    video.ax = switchMode_;
-    dos::callVideoBios(video);
+    dos::setVideoMode(switchMode_);
     page_ = 0;
     pageOffset_ = 0;
   }
@@ -134,31 +129,22 @@ class BiosTextDisplay final : public VideoDisplay {
   }
 
   CursorPosition cursor() override {
-    Registers video;
-    video.ax = 0x0300;
-    video.bx = dos::word(page_, 0);
-    dos::callVideoBios(video);
-    return {dos::high(video.dx) + 1, dos::low(video.dx) + 1};
+    const dos::CursorState now = dos::cursorState(page_);
+    return {now.row + 1, now.column + 1};
   }
 
   void placeCursor(int row, int column) override {
     wrapPending_ = false;
-    Registers video;
-    video.ax = 0x0200;
-    video.bx = dos::word(page_, 0);
-    video.dx = dos::word(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1));
-    dos::callVideoBios(video);
+    dos::placeCursor(page_, static_cast<std::uint8_t>(row - 1),
+                     static_cast<std::uint8_t>(column - 1));
   }
 
-  void hideCursor() override { setCursorShape(hiddenCursor); }
+  void hideCursor() override { dos::setCursorShape(hiddenCursor); }
 
-  void showCursor() override { setCursorShape(cursorShape_); }
+  void showCursor() override { dos::setCursorShape(cursorShape_); }
 
   void setBorder(int color) override {
-    Registers video;
-    video.ax = 0x0B00;
-    video.bx = static_cast<std::uint16_t>(color & 0x1F);
-    dos::callVideoBios(video);
+    dos::setBorderColor(static_cast<std::uint8_t>(color & 0x1F));
   }
 
   // Standard output is the console whenever this display is used: DOS's
@@ -179,43 +165,13 @@ class BiosTextDisplay final : public VideoDisplay {
       return;
     }
     sendAll(standardOutputFd(), text.substr(0, text.size() - 1));
-    Registers video;
-    video.ax = dos::word(0x0A, static_cast<std::uint8_t>(text.back()));
-    video.bx = dos::word(page_, 0);
-    video.cx = 1;
-    dos::callVideoBios(video);
+    dos::writeCharacterAtCursor(page_, text.back());
     wrapPending_ = true;
   }
 
-  void ringBell() override {
-    // Direct console output: no break check, no printer echo.
-    Registers bell;
-    bell.ax = 0x0600;
-    bell.dx = 7;
-    dos::callDos(bell);
-  }
+  void ringBell() override { dos::directConsoleOutput('\a'); }
 
  private:
-  // An EGA or VGA answers the request for its configuration; an older
-  // adapter leaves the registers as they were.
-  static bool hasEgaOrLater() {
-    Registers video;
-    video.ax = 0x1200;
-    video.bx = 0x0010;
-    dos::callVideoBios(video);
-    return dos::low(video.bx) != 0x10;
-  }
-
-  // The row count the character generator lays out, which an EGA or VGA
-  // tells with its font information.
-  static int fontRows() {
-    Registers video;
-    video.ax = 0x1130;
-    video.dx = 24;
-    dos::callVideoBios(video);
-    return dos::low(video.dx) + 1;
-  }
-
   static std::uint8_t cgaStatus() {
     constexpr std::uint16_t statusPort = 0x3DA;
     return dos::readPort(statusPort);
@@ -245,13 +201,6 @@ class BiosTextDisplay final : public VideoDisplay {
     return (before + text.size()) % columns == 0;
   }
 
-  void setCursorShape(std::uint16_t shape) {
-    Registers video;
-    video.ax = 0x0100;
-    video.cx = shape;
-    dos::callVideoBios(video);
-  }
-
   FarAddress at(int row, int column) const {
     const int cell = (row - 1) * start_.columns + (column - 1);
     return {segment_, static_cast<std::uint16_t>(pageOffset_ + cell * 2)};
@@ -265,7 +214,7 @@ class BiosTextDisplay final : public VideoDisplay {
   std::uint16_t segment_ = colorBuffer;
   std::uint16_t pageOffset_ = 0;
   std::uint8_t page_ = 0;
-  std::uint16_t switchMode_ = 3;
+  std::uint8_t switchMode_ = 3;
   std::uint16_t cursorShape_ = colorUnderline;
 };
 

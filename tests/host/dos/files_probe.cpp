@@ -10,6 +10,7 @@
 // A run error prints "ERROR n" and ends with errorlevel n; the critical-error
 // hook is taken for the whole run and given back on every way out.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -31,11 +32,7 @@ using testing::print;
 
 [[noreturn]] void endWith(std::uint8_t status) {
   giveCriticalErrorsBack();
-  dos::Registers registers;
-  registers.ax = dos::word(0x4C, status);
-  dos::callDos(registers);
-  for (;;) {
-  }
+  std::_Exit(status);
 }
 
 [[noreturn]] void reportRunError(RunError error) {

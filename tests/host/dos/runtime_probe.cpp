@@ -13,10 +13,12 @@
 // found, "CHANGED" otherwise.
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "errors/run_error.h"
+#include "host/dos/dos_calls.h"
 #include "host/dos/dos_far_memory.h"
 #include "host/dos/dos_interrupts.h"
 #include "host/dos/dos_program.h"
@@ -40,19 +42,9 @@ struct FoundState {
 };
 FoundState found;
 
-std::uint8_t breakChecking() {
-  dos::Registers registers;
-  registers.ax = 0x3300;
-  dos::callDos(registers);
-  return dos::low(registers.dx);
-}
-
 // On, so that giving it back is seen to differ from leaving it off.
 void recordFoundState() {
-  dos::Registers registers;
-  registers.ax = 0x3301;
-  registers.dx = 1;
-  dos::callDos(registers);
+  dos::setBreakChecking(1);
   for (std::size_t i = 0; i < watchedCount; ++i) {
     found.vectors[i] = dos::interruptVector(watchedVectors[i]);
   }
@@ -60,7 +52,7 @@ void recordFoundState() {
 }
 
 bool asFound() {
-  if (breakChecking() != 1) return false;
+  if (dos::breakChecking() != 1) return false;
   for (std::size_t i = 0; i < watchedCount; ++i) {
     const dos::FarAddress now = dos::interruptVector(watchedVectors[i]);
     if (now.segment != found.vectors[i].segment || now.offset != found.vectors[i].offset) {
@@ -82,11 +74,7 @@ void giveBack() {
 
 [[noreturn]] void end(std::uint8_t status) {
   giveBack();
-  dos::Registers registers;
-  registers.ax = dos::word(0x4C, status);
-  dos::callDos(registers);
-  for (;;) {
-  }
+  std::_Exit(status);
 }
 
 [[noreturn]] void reportRunError(RunError error) {
@@ -137,7 +125,7 @@ int main(int, char** arguments) {
   }
   recordFoundState();
   takeOverSignals();
-  if (breakChecking() == 0) print("TAKEN\r\n");
+  if (dos::breakChecking() == 0) print("TAKEN\r\n");
   switch (action) {
     case 'D':
       divideByZero();
