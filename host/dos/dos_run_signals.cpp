@@ -1,14 +1,7 @@
-// The key watcher and the traps on DOS. The watcher sits on the BIOS's
-// keyboard intercept (15h, function 4Fh), which the BIOS's keyboard
-// interrupt calls with each byte it has taken from the keyboard
-// controller: every byte reaches the watcher exactly once, whatever the
-// controller's pace. A watcher that read the controller itself in front of
-// the BIOS would let the BIOS read it again, and a controller that hands
-// over the next byte of a sequence at once (a USB keyboard's legacy
-// emulation, a virtual machine) would then give the two of them different
-// bytes, so that Ctrl+Break went past the watcher to DOS. A swallowed key
-// is answered with the carry clear, and the BIOS forgets it. The watcher
-// records its requests in one-byte flags; the statement check acts on them.
+// The traps and the break on DOS: the processor's division and overflow
+// traps become run errors, Ctrl+C and the BIOS's Ctrl+Break reach nothing,
+// and DOS checks for no break at its calls while the program runs. The break
+// and the hold themselves come from the key watcher (dos_keyboard.cpp).
 //
 // DOS runs one program: nothing outside it can ask it to stop, continue
 // or end, so there is never a job stop or a terminate request, and there
@@ -17,63 +10,25 @@
 #include <cstdlib>
 
 #include "errors/run_error.h"
-#include "host/console.h"
-#include "host/dos/bios_data_area.h"
-#include "host/dos/bios_key_ring.h"
 #include "host/dos/dos_calls.h"
 #include "host/dos/dos_interrupt_handlers.h"
-#include "host/dos/dos_interrupts.h"
+#include "host/dos/dos_keyboard.h"
 #include "host/dos/dos_processor.h"
-#include "host/dos/pc_key_table.h"
 #include "host/run_signals.h"
 
 namespace kolvex {
 namespace {
 
-namespace bios_data = dos::bios_data;
-
 constexpr std::uint8_t divideFaultVector = 0x00;
 constexpr std::uint8_t overflowTrapVector = 0x04;
-constexpr std::uint8_t systemServicesVector = 0x15;
-constexpr std::uint8_t keyboardIntercept = 0x4F;
 constexpr std::uint8_t biosBreakVector = 0x1B;
 constexpr std::uint8_t dosControlCVector = 0x23;
-
-// About a second: longer than a hand takes from Ctrl to the key after it.
-constexpr std::uint16_t ctrlReleaseTicks = 18;
-
-// Written by the keyboard interrupt, read and cleared by the statement
-// check: one byte each, so neither can see half a change.
-volatile std::uint8_t breakRequested = 0;
-volatile std::uint8_t suspendToggleRequested = 0;
-// The watcher's view of the hold, set and cleared by the check.
-volatile std::uint8_t suspended = 0;
-bool networkFound = false;
-bool watcherInstalled = false;
 
 struct BreakChecking {
   bool saved = false;
   std::uint8_t found = 0;
 };
 BreakChecking breakChecking;
-
-dos::AfterInterrupt onKeyboardIntercept(dos::InterruptFrame& frame) {
-  if (dos::high(frame.ax()) != keyboardIntercept) return dos::AfterInterrupt::PassOn;
-  const std::uint8_t scanByte = dos::low(frame.ax());
-  const std::uint8_t shifts = bios_data::shiftState.read();
-  const PcKeyAction action =
-      actOnPcKey(scanByte, {(shifts & bios_data::ctrlHeld) != 0, (shifts & bios_data::altHeld) != 0,
-                            suspended != 0, networkFound});
-  if (action.endsPause) screen::wakeConsole();
-  if (action.requestsBreak) breakRequested = 1;
-  if (action.togglesSuspend) suspendToggleRequested = 1;
-  // The screen keeps no printer echo, so Ctrl+PrtSc asks nothing of the
-  // run; passed on, it still toggles DOS's own echo of its console.
-  if (action.requestsBreak || action.togglesSuspend) noteRunEvent();
-  if (action.passedOn) return dos::AfterInterrupt::PassOn;
-  frame.clearCarry();
-  return dos::AfterInterrupt::Return;
-}
 
 // The BIOS calls this for a Ctrl+Break that reached it, and DOS would turn
 // it into its Ctrl+C: the break key is the watcher's alone, and a Ctrl+Alt+
@@ -104,41 +59,11 @@ void switchBreakCheckingOff() {
   dos::setBreakChecking(0);
 }
 
-// A Ctrl+C typed during the run or its pause would otherwise be acted on
-// by DOS once break checking is back: it would end the finished run with
-// DOS's own status, ask a batch file whether to go on, or reach the shell
-// itself. The interrupts stay off so that no key comes in half way.
-void dropBreakKeys() {
-  dos::interruptsOff();
-  const screen::BiosKeyRing ring{bios_data::keyRingHead.read(), bios_data::keyRingTail.read(),
-                                 bios_data::keyRingStart.read(), bios_data::keyRingEnd.read()};
-  const std::uint16_t tail = screen::dropBreakKeys(
-      ring, [](std::uint16_t at) { return bios_data::WordField{at}.read(); },
-      [](std::uint16_t at, std::uint16_t key) { bios_data::WordField{at}.write(key); });
-  bios_data::keyRingTail.write(tail);
-  bios_data::breakFlag.write(
-      static_cast<std::uint8_t>(bios_data::breakFlag.read() & ~bios_data::breakSeen));
-  dos::interruptsOn();
-}
-
 void putBreakCheckingBack() {
   if (!breakChecking.saved) return;
-  dropBreakKeys();
+  dos::dropBreakKeys();
   dos::setBreakChecking(breakChecking.found);
   breakChecking.saved = false;
-}
-
-// Ctrl going down ends the pause, so the C of a Ctrl+C typed then comes
-// only after the pause: the watcher stays until Ctrl is let go, or a
-// second has passed, so that the C is dropped with the other break keys
-// instead of reaching the shell.
-void letCtrlComeUp() {
-  if (!watcherInstalled) return;
-  const std::uint16_t start = bios_data::ticksLow.read();
-  while ((bios_data::shiftState.read() & bios_data::ctrlHeld) != 0 &&
-         static_cast<std::uint16_t>(bios_data::ticksLow.read() - start) < ctrlReleaseTicks) {
-    dos::haltUntilInterrupt();
-  }
 }
 
 }  // namespace
@@ -148,30 +73,20 @@ void takeOverSignals() {
   dos::takeInterrupt(dosControlCVector, ignoreInterrupt);
   dos::takeInterrupt(divideFaultVector, onDivideFault);
   dos::takeInterrupt(overflowTrapVector, onOverflowTrap);
-  networkFound = dos::networkInstalled();
   switchBreakCheckingOff();
   dos::takeInterrupt(biosBreakVector, ignoreInterrupt);
-  dos::takeInterrupt(systemServicesVector, onKeyboardIntercept);
-  watcherInstalled = true;
+  dos::startKeyWatcher();
 }
 
 // The Ctrl+C handler goes last: a Ctrl+C that comes after the keys were
 // looked through is still ignored until then.
 void giveBackSignals() {
-  letCtrlComeUp();
-  dos::giveInterruptBack(systemServicesVector);
-  watcherInstalled = false;
+  dos::stopKeyWatcher();
   dos::giveInterruptBack(biosBreakVector);
   putBreakCheckingBack();
   dos::giveInterruptBack(overflowTrapVector);
   dos::giveInterruptBack(divideFaultVector);
   dos::giveInterruptBack(dosControlCVector);
-}
-
-bool takeBreakRequest() {
-  if (breakRequested == 0) return false;
-  breakRequested = 0;
-  return true;
 }
 
 bool takeJobStopRequest() {
@@ -180,28 +95,6 @@ bool takeJobStopRequest() {
 
 int terminateRequest() {
   return 0;
-}
-
-bool takeSuspendRequest() {
-  if (suspendToggleRequested == 0) return false;
-  suspendToggleRequested = 0;
-  suspended = 1;
-  return true;
-}
-
-// Halts the processor until the next interrupt, so a held run costs
-// nothing; interrupts come back on only in the instruction before the halt,
-// so a key that comes after the look still wakes it. A break ends the hold
-// too and is left for the check to find.
-void holdWhileSuspended() {
-  for (;;) {
-    dos::interruptsOff();
-    if (suspendToggleRequested != 0 || breakRequested != 0) break;
-    dos::haltUntilInterrupt();
-  }
-  suspendToggleRequested = 0;
-  suspended = 0;
-  dos::interruptsOn();
 }
 
 void blockRunSignals() {}
