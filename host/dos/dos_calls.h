@@ -9,9 +9,8 @@
 
 namespace kolvex::dos {
 
-// What a call that can fail gives back. DOS sets the carry for a failure and
-// leaves its error code in AX; even a call that failed may have done part of
-// its work.
+// What a call that can fail gives back: DOS sets the carry for a failure and
+// leaves its error code in AX.
 struct DosAnswer {
   bool failed = false;
   std::uint16_t error = 0;  // AX, where the call failed

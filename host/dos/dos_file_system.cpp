@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "host/dos/dos_calls.h"
 #include "host/dos/dos_critical_errors.h"
 #include "host/dos/dos_error_codes.h"
-#include "host/dos/dos_interrupts.h"
 #include "host/file_system.h"
 
 namespace kolvex {
 namespace {
 
-using dos::Registers;
+using dos::DosAnswer;
+using dos::extendedError;
+using dos::resetDisks;
+namespace device_information = dos::device_information;
 
 constexpr std::uint8_t readAccess = 0x00;   // compatibility sharing
 constexpr std::uint8_t writeAccess = 0x01;  // compatibility sharing
@@ -25,73 +28,66 @@ constexpr std::uint16_t normalAttributes = 0x00;
 constexpr std::uint16_t directoryAttribute = 0x10;
 // Hidden, system and directory entries too: a listing shows every name.
 constexpr std::uint16_t everyEntry = 0x16;
-constexpr std::uint16_t isCharacterDevice = 0x80;
-constexpr std::uint16_t rawMode = 0x20;
 constexpr std::uint16_t invalidDrive = 0x0F;
 constexpr std::uint16_t noMoreFiles = 0x12;
 constexpr std::uint16_t fileNotFound = 0x02;
 constexpr std::uint16_t fileExists = 0x50;
 
-// Registers hold offsets into the program's data segment, where every
-// buffer and string of the program lies.
-std::uint16_t offsetOf(const void* data) {
-  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(data));
-}
+// A call's answer, and its failure as an errno value, 0 when it succeeded.
+struct FileAnswer {
+  DosAnswer answer;
+  int error = 0;
+};
 
-std::uint16_t extendedError() {
-  Registers registers;
-  registers.ax = 0x5900;
-  dos::callDos(registers);
-  return registers.ax;
-}
-
-void resetDisks() {
-  Registers registers;
-  registers.ax = 0x0D00;
-  dos::callDos(registers);
-}
-
-// Calls DOS and gives back the call's failure as an errno value, 0 when it
-// succeeded. A critical error the handler recorded during the call is the
-// failure, whatever DOS then said: it is what went wrong, and the code DOS
-// gives back after a Fail says only that the call gave up.
-int callFiles(Registers& registers) {
-  takeRecordedCriticalError();
-  dos::callDos(registers);
+// The failure of the call that has just returned. A critical error the
+// handler recorded during the call is the failure, whatever DOS then said:
+// it is what went wrong, and the code DOS gives back after a Fail says only
+// that the call gave up.
+int failureOf(const DosAnswer& answer) {
   if (const auto failure = takeRecordedCriticalError()) {
     if (needsDiskReset(*failure)) resetDisks();
     return hostErrorOfCriticalError(*failure);
   }
-  if (!registers.carry()) return 0;
-  const std::uint16_t code = registers.ax;
+  if (!answer.failed) return 0;
+  const std::uint16_t code = answer.error;
   // DOS gives a sharing or lock violation, or a full directory, back as an
   // access denial; only the extended error tells them apart.
   return hostErrorOfDosError(code == dos_error::accessDenied ? extendedError() : code);
 }
 
+// Out of line: the files' calls are compiled for speed, and each of them
+// would otherwise carry a copy of it.
+[[gnu::noinline]] void forgetCriticalError() {
+  takeRecordedCriticalError();
+}
+
+// One of DOS's calls (dos_calls.h) made for the files layer: a critical
+// error recorded before it, outside the files layer, is forgotten first.
+template <typename Call, typename... Arguments>
+FileAnswer callFiles(Call call, Arguments... arguments) {
+  forgetCriticalError();
+  const DosAnswer answer = call(arguments...);
+  return {answer, failureOf(answer)};
+}
+
 // DOS writes what it still holds of the file here; the handle is gone even
 // when that fails.
 int closeDosHandle(std::uint16_t handle) {
-  Registers registers;
-  registers.ax = 0x3E00;
-  registers.bx = handle;
-  return callFiles(registers);
+  return callFiles(dos::closeHandle, handle).error;
 }
 
 // The handle a call opened, or its error. An Ignore answer lets the call
 // succeed after its critical error: that handle is closed again.
-HostResult<int> openedHandle(const Registers& registers, int error) {
-  if (error == 0) return {registers.ax, 0};
-  if (!registers.carry()) closeDosHandle(registers.ax);
+HostResult<int> openedHandle(const DosAnswer& opened, int error) {
+  if (error == 0) return {opened.value, 0};
+  if (!opened.failed) closeDosHandle(opened.value);
   return {-1, error};
 }
 
 HostResult<std::uint16_t> deviceInformation(int handle) {
-  Registers registers;
-  registers.ax = 0x4400;
-  registers.bx = static_cast<std::uint16_t>(handle);
-  const int error = callFiles(registers);
-  return {registers.dx, error};
+  const auto [information, error] =
+      callFiles(dos::deviceInformation, static_cast<std::uint16_t>(handle));
+  return {information.value, error};
 }
 
 // A device opened by its name (NUL, COM1, LPT1) passes every byte, Ctrl-Z
@@ -102,21 +98,16 @@ HostResult<std::uint16_t> deviceInformation(int handle) {
 bool isDiskFileElseRaw(int handle) {
   const auto information = deviceInformation(handle);
   if (information.error != 0) return false;
-  if ((information.value & isCharacterDevice) == 0) return true;
-  Registers registers;
-  registers.ax = 0x4401;
-  registers.bx = static_cast<std::uint16_t>(handle);
-  registers.dx = static_cast<std::uint16_t>((information.value & 0x00FFU) | rawMode);
-  callFiles(registers);
+  if ((information.value & device_information::characterDevice) == 0) return true;
+  callFiles(dos::setDeviceInformation, static_cast<std::uint16_t>(handle),
+            static_cast<std::uint16_t>(information.value | device_information::rawMode));
   return false;
 }
 
 // *diskFile, where asked, tells whether the handle is a disk file's.
 HostResult<int> openHandle(const std::string& path, std::uint8_t access, bool* diskFile = nullptr) {
-  Registers registers;
-  registers.ax = dos::word(0x3D, access);
-  registers.dx = offsetOf(path.c_str());
-  const HostResult<int> opened = openedHandle(registers, callFiles(registers));
+  const auto [answer, error] = callFiles(dos::openHandle, path.c_str(), access);
+  const HostResult<int> opened = openedHandle(answer, error);
   const bool onDisk = opened.error == 0 && isDiskFileElseRaw(opened.value);
   if (diskFile != nullptr) *diskFile = onDisk;
   return opened;
@@ -139,33 +130,24 @@ struct ReadAhead {
 };
 ReadAhead readAhead;
 
-// A read (3Fh) or a write (40h) of a handle's bytes. A transfer never
-// passes the 64 KB of the data segment, so its size always fits in CX.
-Registers handleTransfer(std::uint8_t function, int handle, const void* at, std::size_t size) {
-  Registers registers;
-  registers.ax = dos::word(function, 0);
-  registers.bx = static_cast<std::uint16_t>(handle);
-  registers.cx = static_cast<std::uint16_t>(size);
-  registers.dx = offsetOf(at);
-  return registers;
+// A transfer never passes the 64 KB of the data segment, so its size always
+// fits in CX.
+std::uint16_t transferSize(std::size_t size) {
+  return static_cast<std::uint16_t>(size);
 }
 
 HostResult<std::size_t> readDirectly(int handle, char* into, std::size_t size) {
-  Registers registers = handleTransfer(0x3F, handle, into, size);
-  const int error = callFiles(registers);
+  const auto [read, error] =
+      callFiles(dos::readHandle, static_cast<std::uint16_t>(handle), into, transferSize(size));
   if (error != 0) return {0, error};
-  return {registers.ax, 0};
+  return {read.value, 0};
 }
 
 // Back to where the caller stands, for reads of its own size from there.
 int giveUpReadingAhead() {
-  Registers registers;
-  registers.ax = 0x4200;
-  registers.bx = static_cast<std::uint16_t>(readAhead.handle);
-  registers.cx = static_cast<std::uint16_t>(readAhead.handedOut >> 16);
-  registers.dx = static_cast<std::uint16_t>(readAhead.handedOut & 0xFFFFU);
+  const auto handle = static_cast<std::uint16_t>(readAhead.handle);
   readAhead.handle = ReadAhead::none;
-  return callFiles(registers);
+  return callFiles(dos::seekFromStart, handle, readAhead.handedOut).error;
 }
 
 HostResult<std::size_t> readThroughReadAhead(char* into, std::size_t size) {
@@ -204,26 +186,14 @@ struct FindRecord {
 
 class DiskTransferArea {
  public:
-  explicit DiskTransferArea(FindRecord& record) {
-    Registers saved;
-    saved.ax = 0x2F00;
-    dos::callDos(saved);
-    previous_ = {saved.es, saved.bx};
-    setTransferArea({dos::dataSegment(), offsetOf(&record)});
+  explicit DiskTransferArea(FindRecord& record) : previous_(dos::diskTransferArea()) {
+    dos::setDiskTransferArea({dos::dataSegment(), dos::dataOffset(&record)});
   }
-  ~DiskTransferArea() { setTransferArea(previous_); }
+  ~DiskTransferArea() { dos::setDiskTransferArea(previous_); }
   DiskTransferArea(const DiskTransferArea&) = delete;
   DiskTransferArea& operator=(const DiskTransferArea&) = delete;
 
  private:
-  static void setTransferArea(dos::FarAddress area) {
-    Registers registers;
-    registers.ax = 0x1A00;
-    registers.ds = area.segment;
-    registers.dx = area.offset;
-    dos::callDos(registers);
-  }
-
   dos::FarAddress previous_;
 };
 
@@ -248,15 +218,11 @@ class DosFileSystem final : public HostFileSystem {
   HostResult<int> createFile(const std::string& path) override {
     // Create-new rather than create: a file that appeared meanwhile keeps
     // its content, as on every host.
-    Registers registers;
-    registers.ax = 0x5B00;
-    registers.cx = normalAttributes;
-    registers.dx = offsetOf(path.c_str());
-    const int error = callFiles(registers);
-    if (error != 0 && registers.carry() && registers.ax == fileExists) {
+    const auto [created, error] = callFiles(dos::createNewHandle, path.c_str(), normalAttributes);
+    if (error != 0 && created.failed && created.error == fileExists) {
       return openHandle(path, writeAccess);
     }
-    return openedHandle(registers, error);
+    return openedHandle(created, error);
   }
 
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
@@ -266,21 +232,18 @@ class DosFileSystem final : public HostFileSystem {
 
   HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override {
     if (size == 0) return {0, 0};  // a write of nothing would cut the file
-    Registers registers = handleTransfer(0x40, handle, from, size);
-    const int error = callFiles(registers);
-    if (error != 0) return {registers.carry() ? 0U : registers.ax, error};
+    const auto [written, error] =
+        callFiles(dos::writeHandle, static_cast<std::uint16_t>(handle), from, transferSize(size));
+    if (error != 0) return {written.failed ? 0U : written.value, error};
     // Fewer bytes than asked: the disk is full.
-    return {registers.ax, 0};
+    return {written.value, 0};
   }
 
   HostResult<bool> truncate(int handle) override {
     // A write of no bytes cuts the file where it stands: at its start, since
     // nothing was written yet.
-    Registers registers;
-    registers.ax = 0x4000;
-    registers.bx = static_cast<std::uint16_t>(handle);
-    registers.cx = 0;
-    const int error = callFiles(registers);
+    const auto [cut, error] =
+        callFiles(dos::writeHandle, static_cast<std::uint16_t>(handle), nullptr, transferSize(0));
     return {error == 0, error};
   }
 
@@ -293,19 +256,17 @@ class DosFileSystem final : public HostFileSystem {
   HostResult<HostFileKind> handleKind(int handle) override {
     const auto information = deviceInformation(handle);
     if (information.error != 0) return {HostFileKind::Stream, information.error};
-    return {(information.value & isCharacterDevice) != 0 ? HostFileKind::Stream
-                                                         : HostFileKind::RegularFile,
+    return {(information.value & device_information::characterDevice) != 0
+                ? HostFileKind::Stream
+                : HostFileKind::RegularFile,
             0};
   }
 
   HostResult<HostFileKind> pathKind(const std::string& path) override {
-    Registers registers;
-    registers.ax = 0x4300;
-    registers.dx = offsetOf(path.c_str());
-    const int error = callFiles(registers);
+    const auto [attributes, error] = callFiles(dos::fileAttributes, path.c_str());
     if (error != 0) return {HostFileKind::Stream, error};
-    return {(registers.cx & directoryAttribute) != 0 ? HostFileKind::Directory
-                                                     : HostFileKind::RegularFile,
+    return {(attributes.value & directoryAttribute) != 0 ? HostFileKind::Directory
+                                                         : HostFileKind::RegularFile,
             0};
   }
 
@@ -316,24 +277,19 @@ class DosFileSystem final : public HostFileSystem {
     FindRecord record{};
     const DiskTransferArea area(record);
     HostResult<std::vector<std::string>> result;
-    Registers registers;
-    registers.ax = 0x4E00;
-    registers.cx = everyEntry;
-    registers.dx = offsetOf(pattern.c_str());
+    FileAnswer found = callFiles(dos::findFirst, pattern.c_str(), everyEntry);
     for (;;) {
-      const int error = callFiles(registers);
-      if (error != 0) {
+      if (found.error != 0) {
         // An empty root has not even "." to show.
-        const bool atEnd =
-            registers.carry() && (registers.ax == noMoreFiles || registers.ax == fileNotFound);
-        if (!atEnd) result.error = error;
+        const DosAnswer& last = found.answer;
+        const bool atEnd = last.failed && (last.error == noMoreFiles || last.error == fileNotFound);
+        if (!atEnd) result.error = found.error;
         return result;
       }
       record.name[sizeof record.name - 1] = '\0';
       const std::string name = record.name;
       if (name != "." && name != "..") result.value.push_back(name);
-      registers = Registers{};
-      registers.ax = 0x4F00;
+      found = callFiles(dos::findNext);
     }
   }
 
@@ -341,23 +297,15 @@ class DosFileSystem final : public HostFileSystem {
     return driveCurrentDirectory(currentDrive());
   }
 
-  char currentDrive() override {
-    Registers registers;
-    registers.ax = 0x1900;
-    dos::callDos(registers);
-    return static_cast<char>('A' + dos::low(registers.ax));
-  }
+  char currentDrive() override { return static_cast<char>('A' + dos::currentDrive()); }
 
   // Asks whether the drive is remote, which DOS answers from its own
   // tables: an empty floppy drive exists, and opening a file on it meets
   // the critical error "drive not ready".
   bool driveExists(char driveLetter) override {
     if (driveLetter < 'A' || driveLetter > 'Z') return false;
-    Registers registers;
-    registers.ax = 0x4409;
-    registers.bx = driveNumber(driveLetter);
-    callFiles(registers);
-    return !(registers.carry() && registers.ax == invalidDrive);
+    const DosAnswer remote = callFiles(dos::driveIsRemote, driveNumber(driveLetter)).answer;
+    return !(remote.failed && remote.error == invalidDrive);
   }
 
   std::string driveRoot(char driveLetter) override { return rootOf(driveLetter); }
@@ -365,11 +313,7 @@ class DosFileSystem final : public HostFileSystem {
   HostResult<std::string> driveCurrentDirectory(char driveLetter) override {
     // 64 bytes: the longest path DOS keeps, without drive and root.
     char below[64] = {};
-    Registers registers;
-    registers.ax = 0x4700;
-    registers.dx = driveNumber(driveLetter);
-    registers.si = offsetOf(below);
-    const int error = callFiles(registers);
+    const int error = callFiles(dos::currentDirectory, driveNumber(driveLetter), below).error;
     if (error != 0) return {{}, error};
     below[sizeof below - 1] = '\0';
     return {rootOf(driveLetter) + below, 0};
