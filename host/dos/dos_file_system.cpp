@@ -3,7 +3,6 @@
 // DOS finds case-insensitively as 8.3 names. A device name such as NUL or
 // COM1 is opened like a file and known afterwards by its device information.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -51,47 +50,47 @@ void resetDisks() {
   dos::callDos(registers);
 }
 
-// Calls DOS and gives back the call's failure as an errno value, 0 when it
-// succeeded. A critical error the handler recorded during the call is the
-// failure, whatever DOS then said: it is what went wrong, and the code DOS
-// gives back after a Fail says only that the call gave up.
-int callFiles(Registers& registers) {
+// Calls DOS and gives back the call's failure, None when it succeeded. A
+// critical error the handler recorded during the call is the failure,
+// whatever DOS then said: it is what went wrong, and the code DOS gives
+// back after a Fail says only that the call gave up.
+HostFailure callFiles(Registers& registers) {
   takeRecordedCriticalError();
   dos::callDos(registers);
   if (const auto failure = takeRecordedCriticalError()) {
     if (needsDiskReset(*failure)) resetDisks();
-    return hostErrorOfCriticalError(*failure);
+    return hostFailureOfCriticalError(*failure);
   }
-  if (!registers.carry()) return 0;
+  if (!registers.carry()) return HostFailure::None;
   const std::uint16_t code = registers.ax;
   // DOS gives a sharing or lock violation, or a full directory, back as an
   // access denial; only the extended error tells them apart.
-  return hostErrorOfDosError(code == dos_error::accessDenied ? extendedError() : code);
+  return hostFailureOfDosError(code == dos_error::accessDenied ? extendedError() : code);
 }
 
 // DOS writes what it still holds of the file here; the handle is gone even
 // when that fails.
-int closeDosHandle(std::uint16_t handle) {
+HostFailure closeDosHandle(std::uint16_t handle) {
   Registers registers;
   registers.ax = 0x3E00;
   registers.bx = handle;
   return callFiles(registers);
 }
 
-// The handle a call opened, or its error. An Ignore answer lets the call
+// The handle a call opened, or its failure. An Ignore answer lets the call
 // succeed after its critical error: that handle is closed again.
-HostResult<int> openedHandle(const Registers& registers, int error) {
-  if (error == 0) return {registers.ax, 0};
+HostResult<int> openedHandle(const Registers& registers, HostFailure failure) {
+  if (failure == HostFailure::None) return {registers.ax, HostFailure::None};
   if (!registers.carry()) closeDosHandle(registers.ax);
-  return {-1, error};
+  return {-1, failure};
 }
 
 HostResult<std::uint16_t> deviceInformation(int handle) {
   Registers registers;
   registers.ax = 0x4400;
   registers.bx = static_cast<std::uint16_t>(handle);
-  const int error = callFiles(registers);
-  return {registers.dx, error};
+  const HostFailure failure = callFiles(registers);
+  return {registers.dx, failure};
 }
 
 // A device opened by its name (NUL, COM1, LPT1) passes every byte, Ctrl-Z
@@ -101,7 +100,7 @@ HostResult<std::uint16_t> deviceInformation(int handle) {
 // own mode.
 bool isDiskFileElseRaw(int handle) {
   const auto information = deviceInformation(handle);
-  if (information.error != 0) return false;
+  if (information.failure != HostFailure::None) return false;
   if ((information.value & isCharacterDevice) == 0) return true;
   Registers registers;
   registers.ax = 0x4401;
@@ -117,7 +116,7 @@ HostResult<int> openHandle(const std::string& path, std::uint8_t access, bool* d
   registers.ax = dos::word(0x3D, access);
   registers.dx = offsetOf(path.c_str());
   const HostResult<int> opened = openedHandle(registers, callFiles(registers));
-  const bool onDisk = opened.error == 0 && isDiskFileElseRaw(opened.value);
+  const bool onDisk = opened.failure == HostFailure::None && isDiskFileElseRaw(opened.value);
   if (diskFile != nullptr) *diskFile = onDisk;
   return opened;
 }
@@ -152,13 +151,13 @@ Registers handleTransfer(std::uint8_t function, int handle, const void* at, std:
 
 HostResult<std::size_t> readDirectly(int handle, char* into, std::size_t size) {
   Registers registers = handleTransfer(0x3F, handle, into, size);
-  const int error = callFiles(registers);
-  if (error != 0) return {0, error};
-  return {registers.ax, 0};
+  const HostFailure failure = callFiles(registers);
+  if (failure != HostFailure::None) return {0, failure};
+  return {registers.ax, HostFailure::None};
 }
 
 // Back to where the caller stands, for reads of its own size from there.
-int giveUpReadingAhead() {
+HostFailure giveUpReadingAhead() {
   Registers registers;
   registers.ax = 0x4200;
   registers.bx = static_cast<std::uint16_t>(readAhead.handle);
@@ -172,8 +171,10 @@ HostResult<std::size_t> readThroughReadAhead(char* into, std::size_t size) {
   const int handle = readAhead.handle;
   if (readAhead.at == readAhead.end) {
     const auto filled = readDirectly(handle, readAhead.bytes, sizeof readAhead.bytes);
-    if (filled.error != 0) {
-      if (const int error = giveUpReadingAhead(); error != 0) return {0, error};
+    if (filled.failure != HostFailure::None) {
+      if (const HostFailure failure = giveUpReadingAhead(); failure != HostFailure::None) {
+        return {0, failure};
+      }
       return readDirectly(handle, into, size);
     }
     readAhead.at = 0;
@@ -183,7 +184,7 @@ HostResult<std::size_t> readThroughReadAhead(char* into, std::size_t size) {
   std::memcpy(into, readAhead.bytes + readAhead.at, given);
   readAhead.at = static_cast<std::uint16_t>(readAhead.at + given);
   readAhead.handedOut += given;
-  return {given, 0};
+  return {given, HostFailure::None};
 }
 
 std::string rootOf(char driveLetter) {
@@ -252,11 +253,11 @@ class DosFileSystem final : public HostFileSystem {
     registers.ax = 0x5B00;
     registers.cx = normalAttributes;
     registers.dx = offsetOf(path.c_str());
-    const int error = callFiles(registers);
-    if (error != 0 && registers.carry() && registers.ax == fileExists) {
+    const HostFailure failure = callFiles(registers);
+    if (failure != HostFailure::None && registers.carry() && registers.ax == fileExists) {
       return openHandle(path, writeAccess);
     }
-    return openedHandle(registers, error);
+    return openedHandle(registers, failure);
   }
 
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
@@ -265,12 +266,12 @@ class DosFileSystem final : public HostFileSystem {
   }
 
   HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override {
-    if (size == 0) return {0, 0};  // a write of nothing would cut the file
+    if (size == 0) return {0, HostFailure::None};  // a write of nothing would cut the file
     Registers registers = handleTransfer(0x40, handle, from, size);
-    const int error = callFiles(registers);
-    if (error != 0) return {registers.carry() ? 0U : registers.ax, error};
+    const HostFailure failure = callFiles(registers);
+    if (failure != HostFailure::None) return {registers.carry() ? 0U : registers.ax, failure};
     // Fewer bytes than asked: the disk is full.
-    return {registers.ax, 0};
+    return {registers.ax, HostFailure::None};
   }
 
   HostResult<bool> truncate(int handle) override {
@@ -280,33 +281,35 @@ class DosFileSystem final : public HostFileSystem {
     registers.ax = 0x4000;
     registers.bx = static_cast<std::uint16_t>(handle);
     registers.cx = 0;
-    const int error = callFiles(registers);
-    return {error == 0, error};
+    const HostFailure failure = callFiles(registers);
+    return {failure == HostFailure::None, failure};
   }
 
   HostResult<bool> closeHandle(int handle) override {
     if (handle == readAhead.handle) readAhead.handle = ReadAhead::none;
-    const int error = closeDosHandle(static_cast<std::uint16_t>(handle));
-    return {error == 0, error};
+    const HostFailure failure = closeDosHandle(static_cast<std::uint16_t>(handle));
+    return {failure == HostFailure::None, failure};
   }
 
   HostResult<HostFileKind> handleKind(int handle) override {
     const auto information = deviceInformation(handle);
-    if (information.error != 0) return {HostFileKind::Stream, information.error};
+    if (information.failure != HostFailure::None) {
+      return {HostFileKind::Stream, information.failure};
+    }
     return {(information.value & isCharacterDevice) != 0 ? HostFileKind::Stream
                                                          : HostFileKind::RegularFile,
-            0};
+            HostFailure::None};
   }
 
   HostResult<HostFileKind> pathKind(const std::string& path) override {
     Registers registers;
     registers.ax = 0x4300;
     registers.dx = offsetOf(path.c_str());
-    const int error = callFiles(registers);
-    if (error != 0) return {HostFileKind::Stream, error};
+    const HostFailure failure = callFiles(registers);
+    if (failure != HostFailure::None) return {HostFileKind::Stream, failure};
     return {(registers.cx & directoryAttribute) != 0 ? HostFileKind::Directory
                                                      : HostFileKind::RegularFile,
-            0};
+            HostFailure::None};
   }
 
   HostResult<std::vector<std::string>> listDirectory(const std::string& path) override {
@@ -321,12 +324,12 @@ class DosFileSystem final : public HostFileSystem {
     registers.cx = everyEntry;
     registers.dx = offsetOf(pattern.c_str());
     for (;;) {
-      const int error = callFiles(registers);
-      if (error != 0) {
+      const HostFailure failure = callFiles(registers);
+      if (failure != HostFailure::None) {
         // An empty root has not even "." to show.
         const bool atEnd =
             registers.carry() && (registers.ax == noMoreFiles || registers.ax == fileNotFound);
-        if (!atEnd) result.error = error;
+        if (!atEnd) result.failure = failure;
         return result;
       }
       record.name[sizeof record.name - 1] = '\0';
@@ -369,10 +372,10 @@ class DosFileSystem final : public HostFileSystem {
     registers.ax = 0x4700;
     registers.dx = driveNumber(driveLetter);
     registers.si = offsetOf(below);
-    const int error = callFiles(registers);
-    if (error != 0) return {{}, error};
+    const HostFailure failure = callFiles(registers);
+    if (failure != HostFailure::None) return {{}, failure};
     below[sizeof below - 1] = '\0';
-    return {rootOf(driveLetter) + below, 0};
+    return {rootOf(driveLetter) + below, HostFailure::None};
   }
 };
 
