@@ -57,9 +57,9 @@ DeviceHandle openDevice(DeviceName device, LineFileMode mode) {
   HostFileSystem& host = hostFileSystem();
   const auto opened =
       mode == LineFileMode::Reading ? host.openForReading(path) : host.openForWriting(path);
-  if (opened.error != 0) {
-    raiseRunError(
-        runErrorForHostError(HostStep::OpenDevice, mode, Channel::CharacterDevice, opened.error));
+  if (opened.failure != HostFailure::None) {
+    raiseRunError(runErrorForHostFailure(HostStep::OpenDevice, mode, Channel::CharacterDevice,
+                                         opened.failure));
   }
   return {opened.value, true};
 }

@@ -66,8 +66,8 @@ HostDirectory& hostDirectory(const std::string& path) {
   }
   auto listing = hostFileSystem().listDirectory(path);
   HostDirectory& directory = knownDirectories[path];
-  directory.error = listing.error;
-  if (listing.error == 0) directory.hostNames = std::move(listing.value);
+  directory.failure = listing.failure;
+  if (listing.failure == HostFailure::None) directory.hostNames = std::move(listing.value);
   return directory;
 }
 
@@ -111,7 +111,7 @@ std::optional<std::string> dosNameOfEntry(HostDirectory& directory, std::string_
 
 void rememberCreatedFile(const std::string& parent, const std::string& name) {
   const auto found = knownDirectories.find(parent);
-  if (found == knownDirectories.end() || found->second.error != 0) return;
+  if (found == knownDirectories.end() || found->second.failure != HostFailure::None) return;
   HostDirectory& directory = found->second;
   if (!directory.dosNamesKnown) {
     if (std::find(directory.hostNames.begin(), directory.hostNames.end(), name) ==

@@ -12,10 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "host/host_failure.h"
+
 namespace kolvex {
 
 struct HostDirectory {
-  int error = 0;  // errno value when the directory could not be listed
+  HostFailure failure = HostFailure::None;  // why the directory could not be listed
   // In the host's order until the DOS names are worked out, in byte order
   // after.
   std::vector<std::string> hostNames;

@@ -1,44 +1,36 @@
 #include "files/host_errors.h"
 
-#include <cerrno>
 #include <optional>
 
 #include "errors/run_error.h"
-#include "host/host_error_numbers.h"
 
 namespace kolvex {
 namespace {
 
 // Failures below the level of files: the same answer from whichever call
 // met them.
-std::optional<std::uint8_t> deviceLevelFailure(int hostError, Channel channel) {
-  switch (hostError) {
-    case EROFS:    // write-protected medium
-    case ETXTBSY:  // the rest: another user holds the file
-    case EBUSY:
-    case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-    case EWOULDBLOCK:
-#endif
+std::optional<std::uint8_t> deviceLevelFailure(HostFailure failure, Channel channel) {
+  switch (failure) {
+    case HostFailure::WriteProtected:
+    case HostFailure::InUse:
       return errors::PermissionDenied;
-    case ENXIO:
-    case ENODEV:
+    case HostFailure::NoSuchDevice:
       return errors::DeviceUnavailable;
-    case host_errno::noMedium:
+    case HostFailure::NoMedium:
       return errors::DiskNotReady;
-    case host_errno::wrongMedium:
+    case HostFailure::WrongMedium:
       return errors::DiskMediaError;
-    case host_errno::outOfPaper:
+    case HostFailure::OutOfPaper:
       return errors::OutOfPaper;
-    case host_errno::writeFault:
+    case HostFailure::WriteFault:
       return errors::DeviceFault;
-    case host_errno::deviceNotReady:
+    case HostFailure::DeviceNotReady:
       return errors::DeviceTimeout;
-    case ETIMEDOUT:
+    case HostFailure::TimedOut:
       return channel == Channel::CharacterDevice ? errors::DeviceTimeout : errors::DiskNotReady;
-    case EIO:
+    case HostFailure::IoError:
       return errors::DeviceIoError;
-    case ENOMEM:
+    case HostFailure::OutOfMemory:
       return errors::OutOfMemory;
     default:
       return std::nullopt;
@@ -55,34 +47,33 @@ enum class Refusal {
   Other
 };
 
-Refusal refusalOf(int hostError) {
-  switch (hostError) {
-    case ENOENT:
+Refusal refusalOf(HostFailure failure) {
+  switch (failure) {
+    case HostFailure::NotFound:
       return Refusal::FileNotFound;
-    case ENOTDIR:
+    case HostFailure::PathNotFound:
       return Refusal::PathNotFound;
-    case EMFILE:
-    case ENFILE:
+    case HostFailure::TooManyOpenFiles:
       return Refusal::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:  // a directory opened as a file is refused as access denied
+    case HostFailure::AccessDenied:
+    case HostFailure::IsDirectory:  // a directory opened as a file is refused as access denied
       return Refusal::AccessDenied;
-    case ENOSPC:  // no room for one more directory entry
-    case host_errno::quotaExceeded:
+    case HostFailure::NoSpace:  // no room for one more directory entry
+    case HostFailure::QuotaExceeded:
       return Refusal::FullDirectory;
     default:
       return Refusal::Other;
   }
 }
 
-std::uint8_t openingRefusal(HostStep step, LineFileMode mode, int hostError) {
+std::uint8_t openingRefusal(HostStep step, LineFileMode mode, HostFailure failure) {
   // A named file opened for writing whose last component is a symbolic link:
   // the result is never written through one, whatever it points to.
-  if (hostError == ELOOP && mode == LineFileMode::Writing && step != HostStep::OpenDevice) {
+  if (failure == HostFailure::LinkNotFollowed && mode == LineFileMode::Writing &&
+      step != HostStep::OpenDevice) {
     return errors::PathFileAccessError;
   }
-  const Refusal refusal = refusalOf(hostError);
+  const Refusal refusal = refusalOf(failure);
   if (refusal == Refusal::AccessDenied) return errors::PathFileAccessError;
   switch (step) {
     case HostStep::OpenExisting:
@@ -101,37 +92,37 @@ std::uint8_t openingRefusal(HostStep step, LineFileMode mode, int hostError) {
   }
 }
 
-bool isDiskFull(int hostError) {
-  return hostError == 0 || hostError == ENOSPC || hostError == host_errno::quotaExceeded ||
-         hostError == EFBIG;
+bool isDiskFull(HostFailure failure) {
+  return failure == HostFailure::None || failure == HostFailure::NoSpace ||
+         failure == HostFailure::QuotaExceeded || failure == HostFailure::FileTooLarge;
 }
 
 }  // namespace
 
-std::uint8_t runErrorForHostError(HostStep step, LineFileMode mode, Channel channel,
-                                  int hostError) {
+std::uint8_t runErrorForHostFailure(HostStep step, LineFileMode mode, Channel channel,
+                                    HostFailure failure) {
   // A device that failed while telling the current directory (a floppy
   // drive with no disk in it) is what went wrong; any other refusal says
   // only that the drive has no current directory to give.
-  if (const auto failure = deviceLevelFailure(hostError, channel)) return *failure;
+  if (const auto deviceFailure = deviceLevelFailure(failure, channel)) return *deviceFailure;
   if (step == HostStep::CurrentDirectory) return errors::DeviceUnavailable;
   switch (step) {
     case HostStep::Read:
     case HostStep::WriteOut:
     case HostStep::Close:
       if (channel == Channel::CharacterDevice) {
-        // The printer driver says ENOSPC when the paper runs out.
-        return hostError == ENOSPC ? errors::OutOfPaper : errors::DeviceIoError;
+        // The printer driver says there is no space when the paper runs out.
+        return failure == HostFailure::NoSpace ? errors::OutOfPaper : errors::DeviceIoError;
       }
-      if (step == HostStep::WriteOut && isDiskFull(hostError)) return errors::DiskFull;
+      if (step == HostStep::WriteOut && isDiskFull(failure)) return errors::DiskFull;
       // A file system that stores late (over the network) tells of a full
       // disk only when the file is closed.
-      if (step == HostStep::Close && hostError != 0 && isDiskFull(hostError)) {
+      if (step == HostStep::Close && failure != HostFailure::None && isDiskFull(failure)) {
         return errors::DiskFull;
       }
       return errors::PathFileAccessError;
     default:
-      return openingRefusal(step, mode, hostError);
+      return openingRefusal(step, mode, failure);
   }
 }
 

@@ -1,9 +1,10 @@
-// The one place where the host's errno values become run errors.
+// The one place where the host's failures become run errors.
 #pragma once
 
 #include <cstdint>
 
 #include "files/line_files.h"
+#include "host/host_failure.h"
 
 namespace kolvex {
 
@@ -21,8 +22,9 @@ enum class HostStep : std::uint8_t {
 
 enum class Channel : std::uint8_t { DiskFile, CharacterDevice };
 
-// hostError is the errno value; 0 for a write that stored fewer bytes than
-// asked without the host saying why.
-std::uint8_t runErrorForHostError(HostStep step, LineFileMode mode, Channel channel, int hostError);
+// None for a write that stored fewer bytes than asked without the host
+// saying why.
+std::uint8_t runErrorForHostFailure(HostStep step, LineFileMode mode, Channel channel,
+                                    HostFailure failure);
 
 }  // namespace kolvex

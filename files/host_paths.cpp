@@ -1,6 +1,5 @@
 #include "files/host_paths.h"
 
-#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -22,7 +21,7 @@ std::string joinHostPath(const std::string& directory, std::string_view entry) {
 
 struct EntrySearch {
   std::optional<std::string> entry;
-  int error = 0;
+  HostFailure failure = HostFailure::None;
 };
 
 // One directory on the way from the root to the working directory.
@@ -33,16 +32,16 @@ struct WorkingDirectoryStep {
 };
 
 // The working directory split into its steps; empty and with the host's
-// error when the host cannot tell where it is.
+// failure when the host cannot tell where it is.
 struct WorkingDirectory {
   std::vector<WorkingDirectoryStep> steps;
   bool known = false;
-  int error = 0;
+  HostFailure failure = HostFailure::None;
 };
 
 std::optional<std::string> dosNameOfStep(const std::string& parent, std::string_view hostName) {
   HostDirectory& directory = hostDirectory(parent);
-  if (directory.error == 0) {
+  if (directory.failure == HostFailure::None) {
     if (auto dosName = dosNameOfEntry(directory, hostName)) return dosName;
   }
   // A parent that cannot be listed (search rights only) or that does not
@@ -55,9 +54,9 @@ WorkingDirectory workingDirectory(char driveLetter) {
   WorkingDirectory result;
   HostFileSystem& host = hostFileSystem();
   const auto working = host.driveCurrentDirectory(driveLetter);
-  result.error = working.error;
+  result.failure = working.failure;
   std::string parent = host.driveRoot(driveLetter);
-  if (working.error != 0 || !working.value.starts_with(parent)) return result;
+  if (working.failure != HostFailure::None || !working.value.starts_with(parent)) return result;
   std::string_view rest = std::string_view(working.value).substr(parent.size());
   while (!rest.empty()) {
     const std::size_t slashAt = rest.find('/');
@@ -77,23 +76,25 @@ WorkingDirectory workingDirectory(char driveLetter) {
 EntrySearch findEntry(const std::string& directory, std::string_view component,
                       const std::vector<WorkingDirectoryStep>& working) {
   for (const WorkingDirectoryStep& step : working) {
-    if (step.parent == directory && step.dosName == component) return {step.hostName, 0};
+    if (step.parent == directory && step.dosName == component) {
+      return {step.hostName, HostFailure::None};
+    }
   }
   HostDirectory& listed = hostDirectory(directory);
-  if (listed.error != 0) return {std::nullopt, listed.error};
-  return {entryForComponent(listed, component), 0};
+  if (listed.failure != HostFailure::None) return {std::nullopt, listed.failure};
+  return {entryForComponent(listed, component), HostFailure::None};
 }
 
-[[noreturn]] void unknownCurrentDirectory(int hostError) {
-  raiseRunError(runErrorForHostError(HostStep::CurrentDirectory, LineFileMode::Reading,
-                                     Channel::DiskFile, hostError));
+[[noreturn]] void unknownCurrentDirectory(HostFailure failure) {
+  raiseRunError(runErrorForHostFailure(HostStep::CurrentDirectory, LineFileMode::Reading,
+                                       Channel::DiskFile, failure));
 }
 
 }  // namespace
 
 std::string dosCurrentDirectory(char driveLetter) {
   const WorkingDirectory working = workingDirectory(driveLetter);
-  if (!working.known) unknownCurrentDirectory(working.error);
+  if (!working.known) unknownCurrentDirectory(working.failure);
   std::string result;
   for (const WorkingDirectoryStep& step : working.steps) {
     if (!result.empty()) result += '\\';
@@ -120,21 +121,26 @@ HostLookup findHostPath(std::string_view normalisedName) {
     const std::size_t separatorAt = rest.find_first_of("\\/");
     const std::string_view component = rest.substr(0, separatorAt);
     const bool isLast = separatorAt == std::string_view::npos;
-    if (isLast && component.empty()) return {directory, {}, {}, 0};
+    if (isLast && component.empty()) return {directory, {}, {}, HostFailure::None};
 
     const EntrySearch search =
         component.empty() ? EntrySearch{} : findEntry(directory, component, working);
-    if (search.error != 0) return {directory, {}, {}, search.error};
+    if (search.failure != HostFailure::None) return {directory, {}, {}, search.failure};
     if (isLast) {
       const std::string entry = search.entry ? *search.entry : std::string(component);
-      return {joinHostPath(directory, entry), directory, entry, search.entry ? 0 : ENOENT};
+      return {joinHostPath(directory, entry), directory, entry,
+              search.entry ? HostFailure::None : HostFailure::NotFound};
     }
-    if (!search.entry) return {directory, {}, {}, ENOTDIR};
+    if (!search.entry) return {directory, {}, {}, HostFailure::PathNotFound};
     std::string next = joinHostPath(directory, *search.entry);
     const auto kind = hostFileSystem().pathKind(next);
-    if (kind.error != 0 && kind.error != ENOENT && kind.error != ELOOP)
-      return {next, {}, {}, kind.error};
-    if (kind.error != 0 || kind.value != HostFileKind::Directory) return {next, {}, {}, ENOTDIR};
+    if (kind.failure != HostFailure::None && kind.failure != HostFailure::NotFound &&
+        kind.failure != HostFailure::LinkNotFollowed) {
+      return {next, {}, {}, kind.failure};
+    }
+    if (kind.failure != HostFailure::None || kind.value != HostFileKind::Directory) {
+      return {next, {}, {}, HostFailure::PathNotFound};
+    }
     directory = std::move(next);
     rest.remove_prefix(separatorAt + 1);
   }

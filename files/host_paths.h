@@ -28,6 +28,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/host_failure.h"
+
 namespace kolvex {
 
 char currentDrive();
@@ -47,18 +49,18 @@ struct HostLookup {
   // reached the last component.
   std::string directory;
   std::string entry;
-  // 0 when found; ENOENT when only the last component is missing; ENOTDIR
-  // when a directory of the path is missing or is no directory; another
-  // errno value when a directory could not be searched.
-  int error = 0;
+  // None when found; NotFound when only the last component is missing;
+  // PathNotFound when a directory of the path is missing or is no
+  // directory; the host's failure when a directory could not be searched.
+  HostFailure failure = HostFailure::None;
 };
 
 // normalisedName as normaliseFileName gives it, on a drive that exists. A name ending in
 // a separator denotes the directory itself.
 HostLookup findHostPath(std::string_view normalisedName);
 
-// The run has just made the file a lookup found missing (where.error
-// ENOENT): a later lookup in the run finds it under the name it was asked
+// The run has just made the file a lookup found missing (where.failure
+// NotFound): a later lookup in the run finds it under the name it was asked
 // for, without listing its directory again.
 void learnCreatedFile(const HostLookup& where);
 

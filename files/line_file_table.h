@@ -45,8 +45,8 @@ struct LineFile {
 LineFile* findOpenFile(FileNumber number);
 
 // Takes the file out of the table and lets go of its handle, whatever the
-// host says; gives back the host's error from closing, 0 when none.
-int releaseFile(FileNumber number);
+// host says; gives back the host's failure from closing, None when none.
+HostFailure releaseFile(FileNumber number);
 
 // Writes the waiting bytes out (truncating the file first when that is still
 // pending) and empties the buffer. Gives back 0, or the run error the

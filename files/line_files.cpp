@@ -1,6 +1,5 @@
 #include "files/line_files.h"
 
-#include <cerrno>
 #include <new>
 #include <utility>
 
@@ -46,7 +45,7 @@ void refuseIfAlreadyOpen(const std::string& fullName, LineFileMode mode) {
 // handle opened for writing has not changed the file yet.
 void refuseIfSameFileOpen(LineFile& file) {
   const auto identity = hostFileSystem().handleIdentity(file.handle);
-  if (identity.error != 0) return;
+  if (identity.failure != HostFailure::None) return;
   file.identity = identity.value;
   for (const auto& open : openFiles) {
     if (!open || open->openedByDeviceName || open->identity != file.identity) continue;
@@ -57,45 +56,53 @@ void refuseIfSameFileOpen(LineFile& file) {
   }
 }
 
-[[noreturn]] void raiseOpeningFailure(HostStep step, LineFileMode mode, int hostError) {
-  raiseRunError(runErrorForHostError(step, mode, Channel::DiskFile, hostError));
+[[noreturn]] void raiseOpeningFailure(HostStep step, LineFileMode mode, HostFailure failure) {
+  raiseRunError(runErrorForHostFailure(step, mode, Channel::DiskFile, failure));
 }
 
 // The host refuses to open for writing through a symbolic link. A link that
 // reaches a file open here is still the case of the result being that file.
-[[noreturn]] void raiseWritingFailure(HostStep step, const std::string& path, int hostError) {
-  if (hostError == ELOOP) {
+[[noreturn]] void raiseWritingFailure(HostStep step, const std::string& path, HostFailure failure) {
+  if (failure == HostFailure::LinkNotFollowed) {
     const auto reached = hostFileSystem().pathIdentity(path);
     for (const auto& open : openFiles) {
-      if (reached.error == 0 && open && !open->openedByDeviceName &&
+      if (reached.failure == HostFailure::None && open && !open->openedByDeviceName &&
           open->identity == reached.value) {
         raiseRunError(errors::FileAlreadyOpen);
       }
     }
   }
-  raiseOpeningFailure(step, LineFileMode::Writing, hostError);
+  raiseOpeningFailure(step, LineFileMode::Writing, failure);
 }
 
 int openHostFile(const HostLookup& where, LineFileMode mode) {
   HostFileSystem& host = hostFileSystem();
   if (mode == LineFileMode::Reading) {
-    const auto opened =
-        where.error != 0 ? HostResult<int>{-1, where.error} : host.openForReading(where.path);
-    if (opened.error != 0) raiseOpeningFailure(HostStep::OpenExisting, mode, opened.error);
+    const auto opened = where.failure != HostFailure::None ? HostResult<int>{-1, where.failure}
+                                                           : host.openForReading(where.path);
+    if (opened.failure != HostFailure::None) {
+      raiseOpeningFailure(HostStep::OpenExisting, mode, opened.failure);
+    }
     return opened.value;
   }
-  const auto opened =
-      where.error != 0 ? HostResult<int>{-1, where.error} : host.openForWriting(where.path);
-  if (opened.error == 0) return opened.value;
-  if (opened.error != ENOENT) raiseWritingFailure(HostStep::OpenExisting, where.path, opened.error);
+  const auto opened = where.failure != HostFailure::None ? HostResult<int>{-1, where.failure}
+                                                         : host.openForWriting(where.path);
+  if (opened.failure == HostFailure::None) return opened.value;
+  if (opened.failure != HostFailure::NotFound) {
+    raiseWritingFailure(HostStep::OpenExisting, where.path, opened.failure);
+  }
 
   const auto created = host.createFile(where.path);
-  if (created.error != 0) raiseWritingFailure(HostStep::CreateFile, where.path, created.error);
+  if (created.failure != HostFailure::None) {
+    raiseWritingFailure(HostStep::CreateFile, where.path, created.failure);
+  }
   learnCreatedFile(where);
   // The new file is opened afresh, just as an existing one is.
   host.closeHandle(created.value);
   const auto reopened = host.openForWriting(where.path);
-  if (reopened.error != 0) raiseWritingFailure(HostStep::OpenCreated, where.path, reopened.error);
+  if (reopened.failure != HostFailure::None) {
+    raiseWritingFailure(HostStep::OpenCreated, where.path, reopened.failure);
+  }
   return reopened.value;
 }
 
@@ -103,9 +110,11 @@ int openHostFile(const HostLookup& where, LineFileMode mode) {
 // stream. A directory is refused as a file.
 void learnHandleKind(LineFile& file, HostStep openingStep) {
   const auto kind = hostFileSystem().handleKind(file.handle);
-  int refusal = kind.error;
-  if (refusal == 0 && kind.value == HostFileKind::Directory) refusal = EISDIR;
-  if (refusal != 0) {
+  HostFailure refusal = kind.failure;
+  if (refusal == HostFailure::None && kind.value == HostFileKind::Directory) {
+    refusal = HostFailure::IsDirectory;
+  }
+  if (refusal != HostFailure::None) {
     if (file.ownsHandle) hostFileSystem().closeHandle(file.handle);
     raiseOpeningFailure(openingStep, file.mode, refusal);
   }
@@ -127,10 +136,10 @@ void beforeDeviceWait() {
   if (deviceWaitHook != nullptr) deviceWaitHook();
 }
 
-int releaseFile(FileNumber number) {
+HostFailure releaseFile(FileNumber number) {
   std::unique_ptr<LineFile> file = std::move(openFiles[static_cast<std::size_t>(number)]);
-  if (!file || !file->ownsHandle) return 0;
-  return hostFileSystem().closeHandle(file->handle).error;
+  if (!file || !file->ownsHandle) return HostFailure::None;
+  return hostFileSystem().closeHandle(file->handle).failure;
 }
 
 FileNumber nextFreeFileNumber() {
@@ -178,11 +187,12 @@ void closeAllFiles(CloseFailureHandler onFailure) {
     const std::uint8_t writeOutFailure =
         file->mode == LineFileMode::Writing ? writeOutBuffer(*file) : 0;
     const Channel channel = file->channel();
-    const int closeError = releaseFile(number);
+    const HostFailure closeFailure = releaseFile(number);
     if (writeOutFailure != 0) {
       onFailure(writeOutFailure);
-    } else if (closeError != 0) {
-      onFailure(runErrorForHostError(HostStep::Close, LineFileMode::Writing, channel, closeError));
+    } else if (closeFailure != HostFailure::None) {
+      onFailure(
+          runErrorForHostFailure(HostStep::Close, LineFileMode::Writing, channel, closeFailure));
     }
   }
 }

@@ -36,8 +36,9 @@ bool refillFromHost(LineFile& file) {
   // A device may wait for the user, who must first see every line so far.
   if (file.isDevice) beforeDeviceWait();
   const auto delivered = hostFileSystem().readBytes(file.handle, file.buffer.data(), wanted);
-  if (delivered.error != 0) {
-    raiseRunError(runErrorForHostError(HostStep::Read, file.mode, file.channel(), delivered.error));
+  if (delivered.failure != HostFailure::None) {
+    raiseRunError(
+        runErrorForHostFailure(HostStep::Read, file.mode, file.channel(), delivered.failure));
   }
   file.validBytes = delivered.value;
   file.nextPosition = 0;

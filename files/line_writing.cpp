@@ -18,8 +18,8 @@ using line_bytes::carriageReturn;
 using line_bytes::ctrlZ;
 using line_bytes::lineFeed;
 
-std::uint8_t writeFailure(const LineFile& file, int hostError) {
-  return runErrorForHostError(HostStep::WriteOut, file.mode, file.channel(), hostError);
+std::uint8_t writeFailure(const LineFile& file, HostFailure failure) {
+  return runErrorForHostFailure(HostStep::WriteOut, file.mode, file.channel(), failure);
 }
 
 std::uint8_t writeDirectly(LineFile& file, const char* bytes, std::size_t count) {
@@ -29,12 +29,12 @@ std::uint8_t writeDirectly(LineFile& file, const char* bytes, std::size_t count)
     // old content.
     file.pendingTruncate = false;
     const auto truncated = host.truncate(file.handle);
-    if (truncated.error != 0) return writeFailure(file, truncated.error);
+    if (truncated.failure != HostFailure::None) return writeFailure(file, truncated.failure);
   }
   if (count == 0) return 0;
   const auto stored = host.writeBytes(file.handle, bytes, count);
-  if (stored.error != 0) return writeFailure(file, stored.error);
-  if (stored.value < count) return writeFailure(file, 0);
+  if (stored.failure != HostFailure::None) return writeFailure(file, stored.failure);
+  if (stored.value < count) return writeFailure(file, HostFailure::None);
   return 0;
 }
 

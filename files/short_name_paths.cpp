@@ -14,9 +14,9 @@ std::string dosCurrentDirectory(char driveLetter) {
   HostFileSystem& host = hostFileSystem();
   const auto current = host.driveCurrentDirectory(driveLetter);
   const std::string root = host.driveRoot(driveLetter);
-  if (current.error != 0 || !current.value.starts_with(root)) {
-    raiseRunError(runErrorForHostError(HostStep::CurrentDirectory, LineFileMode::Reading,
-                                       Channel::DiskFile, current.error));
+  if (current.failure != HostFailure::None || !current.value.starts_with(root)) {
+    raiseRunError(runErrorForHostFailure(HostStep::CurrentDirectory, LineFileMode::Reading,
+                                         Channel::DiskFile, current.failure));
   }
   return current.value.substr(root.size());
 }
@@ -26,7 +26,7 @@ HostLookup findHostPath(std::string_view normalisedName) {
   // the file is opened.
   const std::size_t entryAt = normalisedName.find_last_of("\\/") + 1;
   return {std::string(normalisedName), std::string(normalisedName.substr(0, entryAt)),
-          std::string(normalisedName.substr(entryAt)), 0};
+          std::string(normalisedName.substr(entryAt)), HostFailure::None};
 }
 
 void learnCreatedFile(const HostLookup& /*where*/) {}

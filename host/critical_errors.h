@@ -1,4 +1,4 @@
-// DOS's critical-error hook (INT 24h), which the files layer answers itself:
+// DOS's critical-error hook (INT 24h), which KOLVEX answers itself:
 // a drive not ready, a write-protected disk or a printer out of paper
 // becomes the run error of the failing call, never an "Abort, Retry,
 // Fail?" prompt. Start-up takes it before the first file is opened; the

@@ -1,13 +1,14 @@
 // Every operating-system call the line-file layer makes goes through this
 // one interface, so that tests can put a recording or failing file system
-// in place of the real one. Results carry the host's errno value; nothing
-// here raises a run error.
+// in place of the real one. Results carry why a call failed as the
+// platform's table names it; nothing here raises a run error.
 #pragma once
 
-#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "host/host_failure.h"
 
 namespace kolvex {
 
@@ -28,7 +29,7 @@ struct HostFileIdentity {
 template <typename Value>
 struct HostResult {
   Value value{};
-  int error = 0;  // errno value, 0 on success
+  HostFailure failure = HostFailure::None;
 };
 
 class HostFileSystem {
@@ -38,27 +39,31 @@ class HostFileSystem {
   // Opens an existing file; never creates one.
   virtual HostResult<int> openForReading(const std::string& path) = 0;
   // Never writes through a symbolic link that is the last component of the
-  // path: ELOOP refuses one, dangling or not. Links in the directories on
-  // the way are followed.
+  // path: LinkNotFollowed refuses one, dangling or not. Links in the
+  // directories on the way are followed.
   virtual HostResult<int> openForWriting(const std::string& path) = 0;
   // Makes the file when it is missing; an existing one keeps its content.
   // A symbolic link as the last component is refused as by openForWriting.
   virtual HostResult<int> createFile(const std::string& path) = 0;
   // value: bytes delivered, 0 at the physical end.
   virtual HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) = 0;
-  // value: bytes stored, also when error is set; fewer than size with no
-  // error means the host would take no more.
+  // value: bytes stored, also on a failure; fewer than size with no
+  // failure means the host would take no more.
   virtual HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) = 0;
   virtual HostResult<bool> truncate(int handle) = 0;
   virtual HostResult<bool> closeHandle(int handle) = 0;
   virtual HostResult<HostFileKind> handleKind(int handle) = 0;
-  // A file system that cannot tell gives ENOSYS, and only names are compared.
-  virtual HostResult<HostFileIdentity> handleIdentity(int /*handle*/) { return {{}, ENOSYS}; }
-  // Follows symbolic links; ENOENT when nothing is there.
+  // A file system that cannot tell gives Unsupported, and only names are
+  // compared.
+  virtual HostResult<HostFileIdentity> handleIdentity(int /*handle*/) {
+    return {{}, HostFailure::Unsupported};
+  }
+  // Follows symbolic links; NotFound when nothing is there.
   virtual HostResult<HostFileKind> pathKind(const std::string& path) = 0;
-  // The file a path reaches through its links; ENOSYS as for handleIdentity.
+  // The file a path reaches through its links; Unsupported as for
+  // handleIdentity.
   virtual HostResult<HostFileIdentity> pathIdentity(const std::string& /*path*/) {
-    return {{}, ENOSYS};
+    return {{}, HostFailure::Unsupported};
   }
   // Entry names without "." and "..", in the host's order.
   virtual HostResult<std::vector<std::string>> listDirectory(const std::string& path) = 0;

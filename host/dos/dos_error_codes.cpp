@@ -1,41 +1,37 @@
 #include "host/dos/dos_error_codes.h"
 
-#include <cerrno>
-
-#include "host/host_error_numbers.h"
-
 namespace kolvex {
 namespace {
 
 struct ErrorMapping {
   std::uint16_t dosError;
-  int hostError;
+  HostFailure failure;
 };
 
 // The codes of the function results and of the extended error. A critical
 // error's driver code is its extended error less 13h.
 constexpr ErrorMapping errorTable[] = {
-    {0x01, EINVAL},  // function not supported (for this drive, by a redirector)
-    {0x02, ENOENT},
-    {0x03, ENOTDIR},  // path not found
-    {0x04, EMFILE},
-    {dos_error::accessDenied, EACCES},
-    {0x06, EBADF},
-    {0x08, ENOMEM},
-    {0x0F, ENODEV},                // invalid drive
-    {0x12, ENOENT},                // no more files
-    {0x13, EROFS},                 // write-protected disk
-    {0x14, ENODEV},                // unit the driver does not know
-    {0x15, host_errno::noMedium},  // drive not ready
-    {0x1A, host_errno::wrongMedium},
-    {0x1C, host_errno::outOfPaper},
-    {0x1D, host_errno::writeFault},
-    {dos_error::sharingViolation, EBUSY},
-    {dos_error::lockViolation, EBUSY},
-    {0x27, ENOSPC},  // insufficient disk space
-    {0x32, ENODEV},  // network request not supported
-    {0x35, ENODEV},  // network name not found
-    {dos_error::cannotMakeDirectoryEntry, ENOSPC},
+    {0x01, HostFailure::Other},  // function not supported (for this drive, by a redirector)
+    {0x02, HostFailure::NotFound},
+    {0x03, HostFailure::PathNotFound},
+    {0x04, HostFailure::TooManyOpenFiles},
+    {dos_error::accessDenied, HostFailure::AccessDenied},
+    {0x06, HostFailure::Other},  // invalid handle
+    {0x08, HostFailure::OutOfMemory},
+    {0x0F, HostFailure::NoSuchDevice},  // invalid drive
+    {0x12, HostFailure::NotFound},      // no more files
+    {0x13, HostFailure::WriteProtected},
+    {0x14, HostFailure::NoSuchDevice},  // unit the driver does not know
+    {0x15, HostFailure::NoMedium},      // drive not ready
+    {0x1A, HostFailure::WrongMedium},
+    {0x1C, HostFailure::OutOfPaper},
+    {0x1D, HostFailure::WriteFault},
+    {dos_error::sharingViolation, HostFailure::InUse},
+    {dos_error::lockViolation, HostFailure::InUse},
+    {0x27, HostFailure::NoSpace},       // insufficient disk space
+    {0x32, HostFailure::NoSuchDevice},  // network request not supported
+    {0x35, HostFailure::NoSuchDevice},  // network name not found
+    {dos_error::cannotMakeDirectoryEntry, HostFailure::NoSpace},
 };
 
 constexpr std::uint8_t notDisk = 0x80;
@@ -54,33 +50,33 @@ bool onCharacterDevice(const CriticalError& failure) {
 
 }  // namespace
 
-int hostErrorOfDosError(std::uint16_t dosError) {
+HostFailure hostFailureOfDosError(std::uint16_t dosError) {
   for (const ErrorMapping& mapping : errorTable) {
-    if (mapping.dosError == dosError) return mapping.hostError;
+    if (mapping.dosError == dosError) return mapping.failure;
   }
-  return EIO;
+  return HostFailure::IoError;
 }
 
-int hostErrorOfCriticalError(const CriticalError& failure) {
-  const int hostError =
-      hostErrorOfDosError(static_cast<std::uint16_t>(failure.errorCode + firstCriticalErrorCode));
-  if (!onCharacterDevice(failure)) return hostError;
+HostFailure hostFailureOfCriticalError(const CriticalError& failure) {
+  const HostFailure hostFailure =
+      hostFailureOfDosError(static_cast<std::uint16_t>(failure.errorCode + firstCriticalErrorCode));
+  if (!onCharacterDevice(failure)) return hostFailure;
   // A printer or a port knows being not ready, out of paper, and a fault
   // in writing; anything a disk would say of its medium is an I/O error
   // there.
-  switch (hostError) {
-    case host_errno::noMedium:
-      return host_errno::deviceNotReady;
-    case host_errno::wrongMedium:
-    case ENOSPC:
-      return EIO;
+  switch (hostFailure) {
+    case HostFailure::NoMedium:
+      return HostFailure::DeviceNotReady;
+    case HostFailure::WrongMedium:
+    case HostFailure::NoSpace:
+      return HostFailure::IoError;
     default:
-      return hostError;
+      return hostFailure;
   }
 }
 
 bool needsDiskReset(const CriticalError& failure) {
-  return hostErrorOfCriticalError(failure) == EROFS;
+  return hostFailureOfCriticalError(failure) == HostFailure::WriteProtected;
 }
 
 std::uint8_t criticalErrorAnswer(const CriticalError& failure) {

@@ -1,10 +1,12 @@
-// What DOS says of a failed call, as the errno values the run errors are
-// told apart by (host_errors.h): one table for the codes its calls give
+// What DOS says of a failed call, as the failures the run errors are told
+// apart by (host/host_failure.h): one table for the codes its calls give
 // back and the critical errors it reports through INT 24h. Nothing here
 // calls DOS, so that every rule can be checked on any host.
 #pragma once
 
 #include <cstdint>
+
+#include "host/host_failure.h"
 
 namespace kolvex {
 
@@ -19,9 +21,9 @@ inline constexpr std::uint16_t cannotMakeDirectoryEntry = 0x52;
 inline constexpr std::uint16_t failedOnCriticalError = 0x53;
 }  // namespace dos_error
 
-// EIO for a code the table does not hold: DOS failed below the level of
-// files in a way no run error names better.
-int hostErrorOfDosError(std::uint16_t dosError);
+// IoError for a code the table does not hold: DOS failed below the level
+// of files in a way no run error names better.
+HostFailure hostFailureOfDosError(std::uint16_t dosError);
 
 // A critical error as DOS hands it to the INT 24h handler.
 struct CriticalError {
@@ -35,7 +37,7 @@ struct CriticalError {
   std::uint16_t deviceAttributes = 0;
 };
 
-int hostErrorOfCriticalError(const CriticalError& failure);
+HostFailure hostFailureOfCriticalError(const CriticalError& failure);
 
 // A write-protected disk: DOS's buffers for it are reset before the error is
 // raised, so that nothing it still holds for the disk is written later.

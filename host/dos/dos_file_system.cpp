@@ -3,7 +3,6 @@
 // DOS finds case-insensitively as 8.3 names. A device name such as NUL or
 // COM1 is opened like a file and known afterwards by its device information.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -33,26 +32,26 @@ constexpr std::uint16_t noMoreFiles = 0x12;
 constexpr std::uint16_t fileNotFound = 0x02;
 constexpr std::uint16_t fileExists = 0x50;
 
-// A call's answer, and its failure as an errno value, 0 when it succeeded.
+// A call's answer, and its failure: None when it succeeded.
 struct FileAnswer {
   DosAnswer answer;
-  int error = 0;
+  HostFailure failure = HostFailure::None;
 };
 
 // The failure of the call that has just returned. A critical error the
 // handler recorded during the call is the failure, whatever DOS then said:
 // it is what went wrong, and the code DOS gives back after a Fail says only
 // that the call gave up.
-int failureOf(const DosAnswer& answer) {
+HostFailure failureOf(const DosAnswer& answer) {
   if (const auto failure = takeRecordedCriticalError()) {
     if (needsDiskReset(*failure)) resetDisks();
-    return hostErrorOfCriticalError(*failure);
+    return hostFailureOfCriticalError(*failure);
   }
-  if (!answer.failed) return 0;
+  if (!answer.failed) return HostFailure::None;
   const std::uint16_t code = answer.error;
   // DOS gives a sharing or lock violation, or a full directory, back as an
   // access denial; only the extended error tells them apart.
-  return hostErrorOfDosError(code == dos_error::accessDenied ? extendedError() : code);
+  return hostFailureOfDosError(code == dos_error::accessDenied ? extendedError() : code);
 }
 
 // Out of line: the files' calls are compiled for speed, and each of them
@@ -72,22 +71,22 @@ FileAnswer callFiles(Call call, Arguments... arguments) {
 
 // DOS writes what it still holds of the file here; the handle is gone even
 // when that fails.
-int closeDosHandle(std::uint16_t handle) {
-  return callFiles(dos::closeHandle, handle).error;
+HostFailure closeDosHandle(std::uint16_t handle) {
+  return callFiles(dos::closeHandle, handle).failure;
 }
 
-// The handle a call opened, or its error. An Ignore answer lets the call
+// The handle a call opened, or its failure. An Ignore answer lets the call
 // succeed after its critical error: that handle is closed again.
-HostResult<int> openedHandle(const DosAnswer& opened, int error) {
-  if (error == 0) return {opened.value, 0};
+HostResult<int> openedHandle(const DosAnswer& opened, HostFailure failure) {
+  if (failure == HostFailure::None) return {opened.value, HostFailure::None};
   if (!opened.failed) closeDosHandle(opened.value);
-  return {-1, error};
+  return {-1, failure};
 }
 
 HostResult<std::uint16_t> deviceInformation(int handle) {
-  const auto [information, error] =
+  const auto [information, failure] =
       callFiles(dos::deviceInformation, static_cast<std::uint16_t>(handle));
-  return {information.value, error};
+  return {information.value, failure};
 }
 
 // A device opened by its name (NUL, COM1, LPT1) passes every byte, Ctrl-Z
@@ -97,7 +96,7 @@ HostResult<std::uint16_t> deviceInformation(int handle) {
 // own mode.
 bool isDiskFileElseRaw(int handle) {
   const auto information = deviceInformation(handle);
-  if (information.error != 0) return false;
+  if (information.failure != HostFailure::None) return false;
   if ((information.value & device_information::characterDevice) == 0) return true;
   callFiles(dos::setDeviceInformation, static_cast<std::uint16_t>(handle),
             static_cast<std::uint16_t>(information.value | device_information::rawMode));
@@ -106,9 +105,9 @@ bool isDiskFileElseRaw(int handle) {
 
 // *diskFile, where asked, tells whether the handle is a disk file's.
 HostResult<int> openHandle(const std::string& path, std::uint8_t access, bool* diskFile = nullptr) {
-  const auto [answer, error] = callFiles(dos::openHandle, path.c_str(), access);
-  const HostResult<int> opened = openedHandle(answer, error);
-  const bool onDisk = opened.error == 0 && isDiskFileElseRaw(opened.value);
+  const auto [answer, failure] = callFiles(dos::openHandle, path.c_str(), access);
+  const HostResult<int> opened = openedHandle(answer, failure);
+  const bool onDisk = opened.failure == HostFailure::None && isDiskFileElseRaw(opened.value);
   if (diskFile != nullptr) *diskFile = onDisk;
   return opened;
 }
@@ -137,25 +136,27 @@ std::uint16_t transferSize(std::size_t size) {
 }
 
 HostResult<std::size_t> readDirectly(int handle, char* into, std::size_t size) {
-  const auto [read, error] =
+  const auto [read, failure] =
       callFiles(dos::readHandle, static_cast<std::uint16_t>(handle), into, transferSize(size));
-  if (error != 0) return {0, error};
-  return {read.value, 0};
+  if (failure != HostFailure::None) return {0, failure};
+  return {read.value, HostFailure::None};
 }
 
 // Back to where the caller stands, for reads of its own size from there.
-int giveUpReadingAhead() {
+HostFailure giveUpReadingAhead() {
   const auto handle = static_cast<std::uint16_t>(readAhead.handle);
   readAhead.handle = ReadAhead::none;
-  return callFiles(dos::seekFromStart, handle, readAhead.handedOut).error;
+  return callFiles(dos::seekFromStart, handle, readAhead.handedOut).failure;
 }
 
 HostResult<std::size_t> readThroughReadAhead(char* into, std::size_t size) {
   const int handle = readAhead.handle;
   if (readAhead.at == readAhead.end) {
     const auto filled = readDirectly(handle, readAhead.bytes, sizeof readAhead.bytes);
-    if (filled.error != 0) {
-      if (const int error = giveUpReadingAhead(); error != 0) return {0, error};
+    if (filled.failure != HostFailure::None) {
+      if (const HostFailure failure = giveUpReadingAhead(); failure != HostFailure::None) {
+        return {0, failure};
+      }
       return readDirectly(handle, into, size);
     }
     readAhead.at = 0;
@@ -165,7 +166,7 @@ HostResult<std::size_t> readThroughReadAhead(char* into, std::size_t size) {
   std::memcpy(into, readAhead.bytes + readAhead.at, given);
   readAhead.at = static_cast<std::uint16_t>(readAhead.at + given);
   readAhead.handedOut += given;
-  return {given, 0};
+  return {given, HostFailure::None};
 }
 
 std::string rootOf(char driveLetter) {
@@ -218,11 +219,11 @@ class DosFileSystem final : public HostFileSystem {
   HostResult<int> createFile(const std::string& path) override {
     // Create-new rather than create: a file that appeared meanwhile keeps
     // its content, as on every host.
-    const auto [created, error] = callFiles(dos::createNewHandle, path.c_str(), normalAttributes);
-    if (error != 0 && created.failed && created.error == fileExists) {
+    const auto [created, failure] = callFiles(dos::createNewHandle, path.c_str(), normalAttributes);
+    if (failure != HostFailure::None && created.failed && created.error == fileExists) {
       return openHandle(path, writeAccess);
     }
-    return openedHandle(created, error);
+    return openedHandle(created, failure);
   }
 
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
@@ -231,43 +232,45 @@ class DosFileSystem final : public HostFileSystem {
   }
 
   HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override {
-    if (size == 0) return {0, 0};  // a write of nothing would cut the file
-    const auto [written, error] =
+    if (size == 0) return {0, HostFailure::None};  // a write of nothing would cut the file
+    const auto [written, failure] =
         callFiles(dos::writeHandle, static_cast<std::uint16_t>(handle), from, transferSize(size));
-    if (error != 0) return {written.failed ? 0U : written.value, error};
+    if (failure != HostFailure::None) return {written.failed ? 0U : written.value, failure};
     // Fewer bytes than asked: the disk is full.
-    return {written.value, 0};
+    return {written.value, HostFailure::None};
   }
 
   HostResult<bool> truncate(int handle) override {
     // A write of no bytes cuts the file where it stands: at its start, since
     // nothing was written yet.
-    const auto [cut, error] =
+    const auto [cut, failure] =
         callFiles(dos::writeHandle, static_cast<std::uint16_t>(handle), nullptr, transferSize(0));
-    return {error == 0, error};
+    return {failure == HostFailure::None, failure};
   }
 
   HostResult<bool> closeHandle(int handle) override {
     if (handle == readAhead.handle) readAhead.handle = ReadAhead::none;
-    const int error = closeDosHandle(static_cast<std::uint16_t>(handle));
-    return {error == 0, error};
+    const HostFailure failure = closeDosHandle(static_cast<std::uint16_t>(handle));
+    return {failure == HostFailure::None, failure};
   }
 
   HostResult<HostFileKind> handleKind(int handle) override {
     const auto information = deviceInformation(handle);
-    if (information.error != 0) return {HostFileKind::Stream, information.error};
+    if (information.failure != HostFailure::None) {
+      return {HostFileKind::Stream, information.failure};
+    }
     return {(information.value & device_information::characterDevice) != 0
                 ? HostFileKind::Stream
                 : HostFileKind::RegularFile,
-            0};
+            HostFailure::None};
   }
 
   HostResult<HostFileKind> pathKind(const std::string& path) override {
-    const auto [attributes, error] = callFiles(dos::fileAttributes, path.c_str());
-    if (error != 0) return {HostFileKind::Stream, error};
+    const auto [attributes, failure] = callFiles(dos::fileAttributes, path.c_str());
+    if (failure != HostFailure::None) return {HostFileKind::Stream, failure};
     return {(attributes.value & directoryAttribute) != 0 ? HostFileKind::Directory
                                                          : HostFileKind::RegularFile,
-            0};
+            HostFailure::None};
   }
 
   HostResult<std::vector<std::string>> listDirectory(const std::string& path) override {
@@ -279,11 +282,11 @@ class DosFileSystem final : public HostFileSystem {
     HostResult<std::vector<std::string>> result;
     FileAnswer found = callFiles(dos::findFirst, pattern.c_str(), everyEntry);
     for (;;) {
-      if (found.error != 0) {
+      if (found.failure != HostFailure::None) {
         // An empty root has not even "." to show.
         const DosAnswer& last = found.answer;
         const bool atEnd = last.failed && (last.error == noMoreFiles || last.error == fileNotFound);
-        if (!atEnd) result.error = found.error;
+        if (!atEnd) result.failure = found.failure;
         return result;
       }
       record.name[sizeof record.name - 1] = '\0';
@@ -313,10 +316,11 @@ class DosFileSystem final : public HostFileSystem {
   HostResult<std::string> driveCurrentDirectory(char driveLetter) override {
     // 64 bytes: the longest path DOS keeps, without drive and root.
     char below[64] = {};
-    const int error = callFiles(dos::currentDirectory, driveNumber(driveLetter), below).error;
-    if (error != 0) return {{}, error};
+    const HostFailure failure =
+        callFiles(dos::currentDirectory, driveNumber(driveLetter), below).failure;
+    if (failure != HostFailure::None) return {{}, failure};
     below[sizeof below - 1] = '\0';
-    return {rootOf(driveLetter) + below, 0};
+    return {rootOf(driveLetter) + below, HostFailure::None};
   }
 };
 

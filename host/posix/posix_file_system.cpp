@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "host/file_system.h"
+#include "host/posix/posix_host_errors.h"
 
 namespace kolvex {
 namespace {
@@ -24,6 +25,11 @@ auto retryInterrupted(Call call) {
   }
 }
 
+// Why the call just made failed.
+HostFailure lastFailure() {
+  return hostFailureOfErrno(errno);
+}
+
 HostFileKind kindOf(const struct stat& status) {
   if (S_ISREG(status.st_mode)) return HostFileKind::RegularFile;
   if (S_ISDIR(status.st_mode)) return HostFileKind::Directory;
@@ -38,8 +44,8 @@ HostFileIdentity identityOf(const struct stat& status) {
 HostResult<int> openWith(const std::string& path, int flags, mode_t mode = 0) {
   const int handle =
       retryInterrupted([&] { return ::open(path.c_str(), flags | commonOpenFlags, mode); });
-  if (handle < 0) return {-1, errno};
-  return {handle, 0};
+  if (handle < 0) return {-1, lastFailure()};
+  return {handle, HostFailure::None};
 }
 
 struct DirectoryCloser {
@@ -64,8 +70,8 @@ class PosixFileSystem final : public HostFileSystem {
 
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
     const ssize_t delivered = retryInterrupted([&] { return ::read(handle, into, size); });
-    if (delivered < 0) return {0, errno};
-    return {static_cast<std::size_t>(delivered), 0};
+    if (delivered < 0) return {0, lastFailure()};
+    return {static_cast<std::size_t>(delivered), HostFailure::None};
   }
 
   HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override {
@@ -75,11 +81,11 @@ class PosixFileSystem final : public HostFileSystem {
     while (stored < size) {
       const ssize_t written =
           retryInterrupted([&] { return ::write(handle, from + stored, size - stored); });
-      if (written < 0) return {stored, errno};
+      if (written < 0) return {stored, lastFailure()};
       if (written == 0) break;
       stored += static_cast<std::size_t>(written);
     }
-    return {stored, 0};
+    return {stored, HostFailure::None};
   }
 
   HostResult<bool> truncate(int handle) override {
@@ -89,54 +95,56 @@ class PosixFileSystem final : public HostFileSystem {
     // created one is, has nothing to guard.
     struct stat found {};
     if (::fstat(handle, &found) == 0 && S_ISREG(found.st_mode) && found.st_size == 0) {
-      return {true, 0};
+      return {true, HostFailure::None};
     }
-    if (retryInterrupted([&] { return ::ftruncate(handle, 0); }) < 0) return {false, errno};
-    return {true, 0};
+    if (retryInterrupted([&] { return ::ftruncate(handle, 0); }) < 0) return {false, lastFailure()};
+    return {true, HostFailure::None};
   }
 
   HostResult<bool> closeHandle(int handle) override {
     // On Linux the handle is gone even when close reports EINTR; calling it
     // again could close a handle opened meanwhile.
-    if (::close(handle) < 0 && errno != EINTR) return {false, errno};
-    return {true, 0};
+    if (::close(handle) < 0 && errno != EINTR) return {false, lastFailure()};
+    return {true, HostFailure::None};
   }
 
   HostResult<HostFileKind> handleKind(int handle) override {
     struct stat status {};
-    if (::fstat(handle, &status) < 0) return {HostFileKind::Stream, errno};
-    return {kindOf(status), 0};
+    if (::fstat(handle, &status) < 0) return {HostFileKind::Stream, lastFailure()};
+    return {kindOf(status), HostFailure::None};
   }
 
   HostResult<HostFileIdentity> handleIdentity(int handle) override {
     struct stat status {};
-    if (::fstat(handle, &status) < 0) return {{}, errno};
-    return {identityOf(status), 0};
+    if (::fstat(handle, &status) < 0) return {{}, lastFailure()};
+    return {identityOf(status), HostFailure::None};
   }
 
   HostResult<HostFileIdentity> pathIdentity(const std::string& path) override {
     struct stat status {};
-    if (retryInterrupted([&] { return ::stat(path.c_str(), &status); }) < 0) return {{}, errno};
-    return {identityOf(status), 0};
+    if (retryInterrupted([&] { return ::stat(path.c_str(), &status); }) < 0) {
+      return {{}, lastFailure()};
+    }
+    return {identityOf(status), HostFailure::None};
   }
 
   HostResult<HostFileKind> pathKind(const std::string& path) override {
     struct stat status {};
     if (retryInterrupted([&] { return ::stat(path.c_str(), &status); }) < 0) {
-      return {HostFileKind::Stream, errno};
+      return {HostFileKind::Stream, lastFailure()};
     }
-    return {kindOf(status), 0};
+    return {kindOf(status), HostFailure::None};
   }
 
   HostResult<std::vector<std::string>> listDirectory(const std::string& path) override {
     const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(path.c_str()));
-    if (!directory) return {{}, errno};
+    if (!directory) return {{}, lastFailure()};
     HostResult<std::vector<std::string>> result;
     for (;;) {
       errno = 0;
       const dirent* entry = ::readdir(directory.get());
       if (entry == nullptr) {
-        result.error = errno;
+        result.failure = lastFailure();
         return result;
       }
       const std::string name = entry->d_name;
@@ -146,9 +154,9 @@ class PosixFileSystem final : public HostFileSystem {
 
   HostResult<std::string> currentDirectory() override {
     std::string path(PATH_MAX, '\0');
-    if (::getcwd(path.data(), path.size()) == nullptr) return {{}, errno};
+    if (::getcwd(path.data(), path.size()) == nullptr) return {{}, lastFailure()};
     path.resize(path.find('\0'));
-    return {path, 0};
+    return {path, HostFailure::None};
   }
 };
 

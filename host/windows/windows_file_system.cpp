@@ -4,7 +4,6 @@
 // handles, the first two borrowed from standard input and output.
 #include <windows.h>
 
-#include <cerrno>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,8 +14,8 @@
 namespace kolvex {
 namespace {
 
-int lastHostError() {
-  return hostErrorOf(::GetLastError());
+HostFailure lastFailure() {
+  return hostFailureOf(::GetLastError());
 }
 
 std::wstring wideFrom(const std::string& text) {
@@ -108,8 +107,8 @@ HandleTable& handleTable() {
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 HostResult<int> addOpened(HANDLE handle) {
-  if (handle == INVALID_HANDLE_VALUE) return {-1, lastHostError()};
-  return {handleTable().add(handle), 0};
+  if (handle == INVALID_HANDLE_VALUE) return {-1, lastFailure()};
+  return {handleTable().add(handle), HostFailure::None};
 }
 
 // Opens for writing without following a link (a reparse point) that is
@@ -118,23 +117,23 @@ HostResult<int> openWritable(const std::string& path, DWORD disposition) {
   const HANDLE handle =
       ::CreateFileW(windowsPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {-1, lastHostError()};
+  if (handle == INVALID_HANDLE_VALUE) return {-1, lastFailure()};
   FILE_ATTRIBUTE_TAG_INFO tag{};
   if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) != 0 &&
       (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     ::CloseHandle(handle);
-    return {-1, ELOOP};
+    return {-1, HostFailure::LinkNotFollowed};
   }
   return addOpened(handle);
 }
 
-HostFileKind kindOf(HANDLE handle, int& error) {
-  error = 0;
+HostFileKind kindOf(HANDLE handle, HostFailure& failure) {
+  failure = HostFailure::None;
   const DWORD type = ::GetFileType(handle);
   if (type != FILE_TYPE_DISK) return HostFileKind::Stream;
   BY_HANDLE_FILE_INFORMATION information{};
   if (::GetFileInformationByHandle(handle, &information) == 0) {
-    error = lastHostError();
+    failure = lastFailure();
     return HostFileKind::Stream;
   }
   return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? HostFileKind::Directory
@@ -143,11 +142,11 @@ HostFileKind kindOf(HANDLE handle, int& error) {
 
 HostResult<HostFileIdentity> identityOf(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (::GetFileInformationByHandle(handle, &information) == 0) return {{}, lastHostError()};
+  if (::GetFileInformationByHandle(handle, &information) == 0) return {{}, lastFailure()};
   const unsigned long long index =
       (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
       information.nFileIndexLow;
-  return {{information.dwVolumeSerialNumber, index}, 0};
+  return {{information.dwVolumeSerialNumber, index}, HostFailure::None};
 }
 
 // A handle that only asks about the file a path reaches, links followed.
@@ -156,7 +155,7 @@ class PathProbe {
   explicit PathProbe(const std::string& path)
       : handle_(::CreateFileW(windowsPath(path).c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr)),
-        error_(handle_ == INVALID_HANDLE_VALUE ? lastHostError() : 0) {}
+        failure_(handle_ == INVALID_HANDLE_VALUE ? lastFailure() : HostFailure::None) {}
   ~PathProbe() {
     if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
   }
@@ -164,11 +163,11 @@ class PathProbe {
   PathProbe& operator=(const PathProbe&) = delete;
 
   HANDLE handle() const { return handle_; }
-  int error() const { return error_; }
+  HostFailure failure() const { return failure_; }
 
  private:
   HANDLE handle_;
-  int error_;
+  HostFailure failure_;
 };
 
 std::string driveRootOf(char driveLetter) {
@@ -199,10 +198,10 @@ class WindowsFileSystem final : public HostFileSystem {
     if (::ReadFile(handleTable().find(handle), into, asked, &delivered, nullptr) == 0) {
       const DWORD error = ::GetLastError();
       // A pipe whose writer is gone is at its end.
-      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, 0};
-      return {0, hostErrorOf(error)};
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, HostFailure::None};
+      return {0, hostFailureOf(error)};
     }
-    return {delivered, 0};
+    return {delivered, HostFailure::None};
   }
 
   HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override {
@@ -213,12 +212,12 @@ class WindowsFileSystem final : public HostFileSystem {
       const DWORD asked = left > MAXDWORD ? MAXDWORD : static_cast<DWORD>(left);
       DWORD written = 0;
       if (::WriteFile(target, from + stored, asked, &written, nullptr) == 0) {
-        return {stored + written, lastHostError()};
+        return {stored + written, lastFailure()};
       }
       if (written == 0) break;
       stored += written;
     }
-    return {stored, 0};
+    return {stored, HostFailure::None};
   }
 
   HostResult<bool> truncate(int handle) override {
@@ -226,44 +225,44 @@ class WindowsFileSystem final : public HostFileSystem {
     LARGE_INTEGER start{};
     if (::SetFilePointerEx(target, start, nullptr, FILE_BEGIN) == 0 ||
         ::SetEndOfFile(target) == 0) {
-      return {false, lastHostError()};
+      return {false, lastFailure()};
     }
-    return {true, 0};
+    return {true, HostFailure::None};
   }
 
   HostResult<bool> closeHandle(int handle) override {
     const HANDLE target = handleTable().take(handle);
-    if (target == INVALID_HANDLE_VALUE) return {false, EBADF};
+    if (target == INVALID_HANDLE_VALUE) return {false, HostFailure::Other};
     // Whatever Windows still held for the file is on the disk once the
     // handle is closed; a failure here is the last word on the writes.
-    if (::CloseHandle(target) == 0) return {false, lastHostError()};
-    return {true, 0};
+    if (::CloseHandle(target) == 0) return {false, lastFailure()};
+    return {true, HostFailure::None};
   }
 
   HostResult<HostFileKind> handleKind(int handle) override {
-    int error = 0;
-    const HostFileKind kind = kindOf(handleTable().find(handle), error);
-    return {kind, error};
+    HostFailure failure = HostFailure::None;
+    const HostFileKind kind = kindOf(handleTable().find(handle), failure);
+    return {kind, failure};
   }
 
   HostResult<HostFileIdentity> handleIdentity(int handle) override {
     const HANDLE target = handleTable().find(handle);
-    if (::GetFileType(target) != FILE_TYPE_DISK) return {{}, ENOSYS};
+    if (::GetFileType(target) != FILE_TYPE_DISK) return {{}, HostFailure::Unsupported};
     return identityOf(target);
   }
 
   HostResult<HostFileKind> pathKind(const std::string& path) override {
     const PathProbe probe(path);
-    if (probe.error() != 0) return {HostFileKind::Stream, probe.error()};
-    int error = 0;
-    const HostFileKind kind = kindOf(probe.handle(), error);
-    return {kind, error};
+    if (probe.failure() != HostFailure::None) return {HostFileKind::Stream, probe.failure()};
+    HostFailure failure = HostFailure::None;
+    const HostFileKind kind = kindOf(probe.handle(), failure);
+    return {kind, failure};
   }
 
   HostResult<HostFileIdentity> pathIdentity(const std::string& path) override {
     const PathProbe probe(path);
-    if (probe.error() != 0) return {{}, probe.error()};
-    if (::GetFileType(probe.handle()) != FILE_TYPE_DISK) return {{}, ENOSYS};
+    if (probe.failure() != HostFailure::None) return {{}, probe.failure()};
+    if (::GetFileType(probe.handle()) != FILE_TYPE_DISK) return {{}, HostFailure::Unsupported};
     return identityOf(probe.handle());
   }
 
@@ -278,7 +277,7 @@ class WindowsFileSystem final : public HostFileSystem {
     if (search == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
       // An empty root has not even "." to show.
-      if (error != ERROR_FILE_NOT_FOUND) result.error = hostErrorOf(error);
+      if (error != ERROR_FILE_NOT_FOUND) result.failure = hostFailureOf(error);
       return result;
     }
     do {
@@ -286,7 +285,7 @@ class WindowsFileSystem final : public HostFileSystem {
       if (name != L"." && name != L"..") result.value.push_back(utf8From(name.data(), name.size()));
     } while (::FindNextFileW(search, &found) != 0);
     const DWORD error = ::GetLastError();
-    if (error != ERROR_NO_MORE_FILES) result.error = hostErrorOf(error);
+    if (error != ERROR_NO_MORE_FILES) result.failure = hostFailureOf(error);
     ::FindClose(search);
     return result;
   }
@@ -295,15 +294,15 @@ class WindowsFileSystem final : public HostFileSystem {
     const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
     std::wstring path(size, L'\0');
     const DWORD length = ::GetCurrentDirectoryW(size, path.data());
-    if (length == 0 || length >= size) return {{}, lastHostError()};
+    if (length == 0 || length >= size) return {{}, lastFailure()};
     path.resize(length);
-    return {hostPathFrom(path), 0};
+    return {hostPathFrom(path), HostFailure::None};
   }
 
   char currentDrive() override {
     const auto working = currentDirectory();
     const std::string& path = working.value;
-    if (working.error != 0 || path.size() < 2 || path[1] != ':') return 'C';
+    if (working.failure != HostFailure::None || path.size() < 2 || path[1] != ':') return 'C';
     return static_cast<char>(path[0] >= 'a' && path[0] <= 'z' ? path[0] - 'a' + 'A' : path[0]);
   }
 
@@ -318,17 +317,17 @@ class WindowsFileSystem final : public HostFileSystem {
     // "D:" alone names the current directory Windows keeps for drive D:.
     const wchar_t drive[] = {static_cast<wchar_t>(driveLetter), L':', L'\0'};
     const DWORD size = ::GetFullPathNameW(drive, 0, nullptr, nullptr);
-    if (size == 0) return {{}, lastHostError()};
+    if (size == 0) return {{}, lastFailure()};
     std::wstring path(size, L'\0');
     const DWORD length = ::GetFullPathNameW(drive, size, path.data(), nullptr);
-    if (length == 0 || length >= size) return {{}, lastHostError()};
+    if (length == 0 || length >= size) return {{}, lastFailure()};
     path.resize(length);
     std::string result = hostPathFrom(path);
     // The root comes back as "D:/", any other directory without the "/".
     if (result.size() >= 2 && result[0] >= 'a' && result[0] <= 'z') {
       result[0] = static_cast<char>(result[0] - 'a' + 'A');
     }
-    return {result, 0};
+    return {result, HostFailure::None};
   }
 };
 

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     DescriptionName{});
 
 TEST_F(LineFileTest, AnUnknownWorkingDirectoryMakesRelativeNamesUnavailable) {
-  host.faults.push_back({"currentDirectory", ENOENT, 0, 0, {}});
+  host.faults.push_back({"currentDirectory", HostFailure::NotFound, 0, 0, {}});
   EXPECT_EQ(raisedErrorNumber([] { normaliseFileName("files.bbs"); }), errors::DeviceUnavailable);
   EXPECT_EQ(normaliseFileName("C:\\files.bbs").fullName, "C:\\FILES.BBS");
 }

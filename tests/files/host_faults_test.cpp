@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,7 +7,6 @@
 
 #include "errors/run_error.h"
 #include "files/line_files.h"
-#include "host/host_error_numbers.h"
 #include "line_file_fixture.h"
 
 namespace kolvex::testing {
@@ -85,111 +83,122 @@ TEST_P(HostFaults, BecomeTheirRunErrors) {
   }
 }
 
-InjectedFault failing(const char* operation, int error, std::size_t storeAtMost = 0) {
-  return {operation, error, 0, storeAtMost, {}};
+InjectedFault failing(const char* operation, HostFailure failure, std::size_t storeAtMost = 0) {
+  return {operation, failure, 0, storeAtMost, {}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     LineFiles, HostFaults,
     ::testing::Values(
-        FaultCase{"reading, access denied", Step::OpenReading, failing("openForReading", EACCES),
+        FaultCase{"reading, access denied", Step::OpenReading,
+                  failing("openForReading", HostFailure::AccessDenied),
                   errors::PathFileAccessError},
-        FaultCase{"reading, not permitted", Step::OpenReading, failing("openForReading", EPERM),
+        FaultCase{"reading, not permitted", Step::OpenReading,
+                  failing("openForReading", HostFailure::AccessDenied),
                   errors::PathFileAccessError},
-        FaultCase{"reading, no handle left", Step::OpenReading, failing("openForReading", EMFILE),
-                  errors::TooManyFiles},
+        FaultCase{"reading, no handle left", Step::OpenReading,
+                  failing("openForReading", HostFailure::TooManyOpenFiles), errors::TooManyFiles},
         FaultCase{"reading, system table full", Step::OpenReading,
-                  failing("openForReading", ENFILE), errors::TooManyFiles},
-        FaultCase{"reading, file busy", Step::OpenReading, failing("openForReading", ETXTBSY),
-                  errors::PermissionDenied},
-        FaultCase{"reading, device error", Step::OpenReading, failing("openForReading", EIO),
-                  errors::DeviceIoError},
-        FaultCase{"reading, no memory", Step::OpenReading, failing("openForReading", ENOMEM),
-                  errors::OutOfMemory},
-        FaultCase{"reading, no such device", Step::OpenReading, failing("openForReading", ENXIO),
-                  errors::DeviceUnavailable},
+                  failing("openForReading", HostFailure::TooManyOpenFiles), errors::TooManyFiles},
+        FaultCase{"reading, file busy", Step::OpenReading,
+                  failing("openForReading", HostFailure::InUse), errors::PermissionDenied},
+        FaultCase{"reading, device error", Step::OpenReading,
+                  failing("openForReading", HostFailure::IoError), errors::DeviceIoError},
+        FaultCase{"reading, no memory", Step::OpenReading,
+                  failing("openForReading", HostFailure::OutOfMemory), errors::OutOfMemory},
+        FaultCase{"reading, no such device", Step::OpenReading,
+                  failing("openForReading", HostFailure::NoSuchDevice), errors::DeviceUnavailable},
         FaultCase{"reading, no medium", Step::OpenReading,
-                  failing("openForReading", host_errno::noMedium), errors::DiskNotReady},
-        FaultCase{"reading, any other refusal", Step::OpenReading, failing("openForReading", ELOOP),
-                  errors::FileNotFound},
+                  failing("openForReading", HostFailure::NoMedium), errors::DiskNotReady},
+        FaultCase{"reading, any other refusal", Step::OpenReading,
+                  failing("openForReading", HostFailure::LinkNotFollowed), errors::FileNotFound},
         FaultCase{"reading, directory not searchable", Step::OpenReading,
-                  failing("listDirectory", EACCES), errors::PathFileAccessError},
+                  failing("listDirectory", HostFailure::AccessDenied), errors::PathFileAccessError},
         FaultCase{"writing, read-only file", Step::OpenExistingForWriting,
-                  failing("openForWriting", EACCES), errors::PathFileAccessError, false,
-                  "OLD CONTENT\r\n"},
+                  failing("openForWriting", HostFailure::AccessDenied), errors::PathFileAccessError,
+                  false, "OLD CONTENT\r\n"},
         FaultCase{"writing, no handle left", Step::OpenExistingForWriting,
-                  failing("openForWriting", EMFILE), errors::TooManyFiles},
+                  failing("openForWriting", HostFailure::TooManyOpenFiles), errors::TooManyFiles},
         FaultCase{"writing, read-only file system", Step::OpenExistingForWriting,
-                  failing("openForWriting", EROFS), errors::PermissionDenied},
+                  failing("openForWriting", HostFailure::WriteProtected), errors::PermissionDenied},
         FaultCase{"writing, the file is a symbolic link", Step::OpenExistingForWriting,
-                  failing("openForWriting", ELOOP), errors::PathFileAccessError, false,
-                  "OLD CONTENT\r\n"},
+                  failing("openForWriting", HostFailure::LinkNotFollowed),
+                  errors::PathFileAccessError, false, "OLD CONTENT\r\n"},
         FaultCase{"writing, any other refusal", Step::OpenExistingForWriting,
-                  failing("openForWriting", EINVAL), errors::TooManyFiles},
+                  failing("openForWriting", HostFailure::Other), errors::TooManyFiles},
         FaultCase{"create, access denied", Step::OpenMissingForWriting,
-                  failing("createFile", EACCES), errors::PathFileAccessError},
+                  failing("createFile", HostFailure::AccessDenied), errors::PathFileAccessError},
         FaultCase{"create, directory full", Step::OpenMissingForWriting,
-                  failing("createFile", ENOSPC), errors::TooManyFiles},
+                  failing("createFile", HostFailure::NoSpace), errors::TooManyFiles},
         FaultCase{"create, quota reached", Step::OpenMissingForWriting,
-                  failing("createFile", host_errno::quotaExceeded), errors::TooManyFiles},
+                  failing("createFile", HostFailure::QuotaExceeded), errors::TooManyFiles},
         FaultCase{"create, file not found", Step::OpenMissingForWriting,
-                  failing("createFile", ENOENT), errors::FileNotFound},
+                  failing("createFile", HostFailure::NotFound), errors::FileNotFound},
         FaultCase{"create, path not found", Step::OpenMissingForWriting,
-                  failing("createFile", ENOTDIR), errors::TooManyFiles},
+                  failing("createFile", HostFailure::PathNotFound), errors::TooManyFiles},
         FaultCase{"create, a symbolic link put there meanwhile", Step::OpenMissingForWriting,
-                  failing("createFile", ELOOP), errors::PathFileAccessError},
+                  failing("createFile", HostFailure::LinkNotFollowed), errors::PathFileAccessError},
         FaultCase{"create, no handle left", Step::OpenMissingForWriting,
-                  failing("createFile", EMFILE), errors::TooManyFiles},
+                  failing("createFile", HostFailure::TooManyOpenFiles), errors::TooManyFiles},
         FaultCase{"second opening, access denied", Step::OpenMissingForWriting,
-                  failing("openForWriting", EACCES), errors::PathFileAccessError},
+                  failing("openForWriting", HostFailure::AccessDenied),
+                  errors::PathFileAccessError},
         FaultCase{"second opening, file not found", Step::OpenMissingForWriting,
-                  failing("openForWriting", ENOENT), errors::FileNotFound},
+                  failing("openForWriting", HostFailure::NotFound), errors::FileNotFound},
         FaultCase{"second opening, no handle left", Step::OpenMissingForWriting,
-                  failing("openForWriting", EMFILE), errors::TooManyFiles},
-        FaultCase{"read, device error", Step::Read, failing("readBytes", EIO),
+                  failing("openForWriting", HostFailure::TooManyOpenFiles), errors::TooManyFiles},
+        FaultCase{"read, device error", Step::Read, failing("readBytes", HostFailure::IoError),
                   errors::DeviceIoError, true},
-        FaultCase{"read, locked", Step::Read, failing("readBytes", EAGAIN),
+        FaultCase{"read, locked", Step::Read, failing("readBytes", HostFailure::InUse),
                   errors::PermissionDenied, true},
-        FaultCase{"read, any other refusal", Step::Read, failing("readBytes", EBADF),
+        FaultCase{"read, any other refusal", Step::Read, failing("readBytes", HostFailure::Other),
                   errors::PathFileAccessError, true},
-        FaultCase{"device read, refused", Step::Read, failing("readBytes", EBADF),
+        FaultCase{"device read, refused", Step::Read, failing("readBytes", HostFailure::Other),
                   errors::DeviceIoError, true, std::nullopt, true},
-        FaultCase{"device read, not ready", Step::Read, failing("readBytes", ETIMEDOUT),
+        FaultCase{"device read, not ready", Step::Read, failing("readBytes", HostFailure::TimedOut),
                   errors::DeviceTimeout, true, std::nullopt, true},
-        FaultCase{"write-out, device error", Step::WriteOut, failing("writeBytes", EIO),
-                  errors::DeviceIoError, true},
-        FaultCase{"write-out, any other refusal", Step::WriteOut, failing("writeBytes", EBADF),
-                  errors::PathFileAccessError, true},
-        FaultCase{"write-out, truncate refused", Step::WriteOut, failing("truncate", EPERM),
-                  errors::PathFileAccessError, true},
-        FaultCase{"write-out, disk full", Step::WriteOut, failing("writeBytes", ENOSPC, 100),
-                  errors::DiskFull, false, std::string(100, 'W')},
-        FaultCase{"write-out, short write", Step::WriteOut, failing("writeBytes", 0, 300),
-                  errors::DiskFull, false, std::string(300, 'W')},
+        FaultCase{"write-out, device error", Step::WriteOut,
+                  failing("writeBytes", HostFailure::IoError), errors::DeviceIoError, true},
+        FaultCase{"write-out, any other refusal", Step::WriteOut,
+                  failing("writeBytes", HostFailure::Other), errors::PathFileAccessError, true},
+        FaultCase{"write-out, truncate refused", Step::WriteOut,
+                  failing("truncate", HostFailure::AccessDenied), errors::PathFileAccessError,
+                  true},
+        FaultCase{"write-out, disk full", Step::WriteOut,
+                  failing("writeBytes", HostFailure::NoSpace, 100), errors::DiskFull, false,
+                  std::string(100, 'W')},
+        FaultCase{"write-out, short write", Step::WriteOut,
+                  failing("writeBytes", HostFailure::None, 300), errors::DiskFull, false,
+                  std::string(300, 'W')},
         FaultCase{"write-out, quota reached", Step::WriteOut,
-                  failing("writeBytes", host_errno::quotaExceeded), errors::DiskFull, false, ""},
-        FaultCase{"write-out, file too large", Step::WriteOut, failing("writeBytes", EFBIG, 512),
-                  errors::DiskFull, false, std::string(512, 'W')},
-        FaultCase{"device write, short", Step::WriteOut, failing("writeBytes", 0, 10),
-                  errors::DeviceIoError, true, std::nullopt, true},
-        FaultCase{"printer out of paper", Step::WriteOut, failing("writeBytes", ENOSPC),
-                  errors::OutOfPaper, true, std::nullopt, true},
-        FaultCase{"device write, not ready", Step::WriteOut, failing("writeBytes", ETIMEDOUT),
-                  errors::DeviceTimeout, true, std::nullopt, true},
-        FaultCase{"close refused", Step::Close, failing("closeHandle", EIO), errors::DeviceIoError,
-                  false, "SHORT\r\n"},
-        FaultCase{"disk full told at close", Step::Close, failing("closeHandle", ENOSPC),
-                  errors::DiskFull, false, "SHORT\r\n"},
-        FaultCase{"disk full at the last write-out", Step::Close, failing("writeBytes", ENOSPC, 3),
-                  errors::DiskFull, false, "SHO"},
-        FaultCase{"refused last write-out", Step::Close, failing("writeBytes", EBADF),
+                  failing("writeBytes", HostFailure::QuotaExceeded), errors::DiskFull, false, ""},
+        FaultCase{"write-out, file too large", Step::WriteOut,
+                  failing("writeBytes", HostFailure::FileTooLarge, 512), errors::DiskFull, false,
+                  std::string(512, 'W')},
+        FaultCase{"device write, short", Step::WriteOut,
+                  failing("writeBytes", HostFailure::None, 10), errors::DeviceIoError, true,
+                  std::nullopt, true},
+        FaultCase{"printer out of paper", Step::WriteOut,
+                  failing("writeBytes", HostFailure::NoSpace), errors::OutOfPaper, true,
+                  std::nullopt, true},
+        FaultCase{"device write, not ready", Step::WriteOut,
+                  failing("writeBytes", HostFailure::TimedOut), errors::DeviceTimeout, true,
+                  std::nullopt, true},
+        FaultCase{"close refused", Step::Close, failing("closeHandle", HostFailure::IoError),
+                  errors::DeviceIoError, false, "SHORT\r\n"},
+        FaultCase{"disk full told at close", Step::Close,
+                  failing("closeHandle", HostFailure::NoSpace), errors::DiskFull, false,
+                  "SHORT\r\n"},
+        FaultCase{"disk full at the last write-out", Step::Close,
+                  failing("writeBytes", HostFailure::NoSpace, 3), errors::DiskFull, false, "SHO"},
+        FaultCase{"refused last write-out", Step::Close, failing("writeBytes", HostFailure::Other),
                   errors::PathFileAccessError, false, ""}),
     DescriptionName{});
 
 using FaultAftermath = LineFileTest;
 
 TEST_F(FaultAftermath, ACreatedFileStaysOnDiskEmptyAfterALaterRefusal) {
-  host.faults.push_back({"openForWriting", EACCES, 0, 0, {}});
+  host.faults.push_back({"openForWriting", HostFailure::AccessDenied, 0, 0, {}});
   EXPECT_EQ(raisedErrorNumber([] { openLineFile("NEW.$$$", 1, LineFileMode::Writing); }),
             errors::PathFileAccessError);
   EXPECT_EQ(hostFileContent("NEW.$$$"), "");
@@ -200,7 +209,7 @@ TEST_F(FaultAftermath, AFailedCloseGoesOnWithTheOtherFilesWhenCalledAgain) {
   openLineFile("TWO.$$$", 2, LineFileMode::Writing);
   writeLine(1, "FIRST");
   writeLine(2, "SECOND");
-  host.faults.push_back({"writeBytes", ENOSPC, 1, 2, {}});
+  host.faults.push_back({"writeBytes", HostFailure::NoSpace, 1, 2, {}});
   EXPECT_EQ(raisedErrorNumber([] { closeAllFiles(); }), errors::DiskFull);
   // The failing file has left the table; the next close-all takes the rest.
   EXPECT_EQ(nextFreeFileNumber(), 1);
@@ -211,7 +220,7 @@ TEST_F(FaultAftermath, AFailedCloseGoesOnWithTheOtherFilesWhenCalledAgain) {
 
 TEST_F(FaultAftermath, AFailedWriteOutIsNotTriedAgainAtClose) {
   openLineFile("OUT.$$$", 1, LineFileMode::Writing);
-  host.faults.push_back({"writeBytes", EIO, 1, 0, {}});
+  host.faults.push_back({"writeBytes", HostFailure::IoError, 1, 0, {}});
   EXPECT_EQ(raisedErrorNumber([] { writeLine(1, std::string(600, 'W')); }), errors::DeviceIoError);
   closeAllFiles();
   EXPECT_EQ(host.sizesOf("writeBytes"), std::vector<std::size_t>{512});

@@ -3,7 +3,6 @@
 // directory comes from DOS's own form of it.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,7 +11,6 @@
 #include "files/file_names.h"
 #include "files/host_file_system.h"
 #include "files/host_paths.h"
-#include "host/host_error_numbers.h"
 #include "support/raised_run_error.h"
 
 namespace kolvex {
@@ -29,22 +27,32 @@ class DosDrives final : public HostFileSystem {
   DosDrives(const DosDrives&) = delete;
   DosDrives& operator=(const DosDrives&) = delete;
 
-  std::map<char, HostResult<std::string>> currentDirectories{{'C', {"C:\\", 0}},
-                                                             {'D', {"D:\\BBS\\AREA1", 0}}};
+  std::map<char, HostResult<std::string>> currentDirectories{
+      {'C', {"C:\\", HostFailure::None}}, {'D', {"D:\\BBS\\AREA1", HostFailure::None}}};
 
-  HostResult<int> openForReading(const std::string&) override { return {-1, ENOSYS}; }
-  HostResult<int> openForWriting(const std::string&) override { return {-1, ENOSYS}; }
-  HostResult<int> createFile(const std::string&) override { return {-1, ENOSYS}; }
-  HostResult<std::size_t> readBytes(int, char*, std::size_t) override { return {0, ENOSYS}; }
-  HostResult<std::size_t> writeBytes(int, const char*, std::size_t) override { return {0, ENOSYS}; }
-  HostResult<bool> truncate(int) override { return {false, ENOSYS}; }
-  HostResult<bool> closeHandle(int) override { return {false, ENOSYS}; }
-  HostResult<HostFileKind> handleKind(int) override { return {HostFileKind::Stream, ENOSYS}; }
+  HostResult<int> openForReading(const std::string&) override {
+    return {-1, HostFailure::Unsupported};
+  }
+  HostResult<int> openForWriting(const std::string&) override {
+    return {-1, HostFailure::Unsupported};
+  }
+  HostResult<int> createFile(const std::string&) override { return {-1, HostFailure::Unsupported}; }
+  HostResult<std::size_t> readBytes(int, char*, std::size_t) override {
+    return {0, HostFailure::Unsupported};
+  }
+  HostResult<std::size_t> writeBytes(int, const char*, std::size_t) override {
+    return {0, HostFailure::Unsupported};
+  }
+  HostResult<bool> truncate(int) override { return {false, HostFailure::Unsupported}; }
+  HostResult<bool> closeHandle(int) override { return {false, HostFailure::Unsupported}; }
+  HostResult<HostFileKind> handleKind(int) override {
+    return {HostFileKind::Stream, HostFailure::Unsupported};
+  }
   HostResult<HostFileKind> pathKind(const std::string&) override {
-    return {HostFileKind::Stream, ENOSYS};
+    return {HostFileKind::Stream, HostFailure::Unsupported};
   }
   HostResult<std::vector<std::string>> listDirectory(const std::string&) override {
-    return {{}, ENOSYS};
+    return {{}, HostFailure::Unsupported};
   }
   HostResult<std::string> currentDirectory() override { return driveCurrentDirectory('D'); }
   char currentDrive() override { return 'D'; }
@@ -85,14 +93,14 @@ TEST(DosHostPaths, TheNormalisedNameIsThePathDosIsAsked) {
   EXPECT_EQ(found.path, "D:\\BBS\\AREA1\\FILES.$$$");
   EXPECT_EQ(found.directory, "D:\\BBS\\AREA1\\");
   EXPECT_EQ(found.entry, "FILES.$$$");
-  EXPECT_EQ(found.error, 0);
+  EXPECT_EQ(found.failure, HostFailure::None);
 }
 
 TEST(DosHostPaths, AMissingDriveOrUnknownDirectoryIsDeviceUnavailable) {
   DosDrives drives;
   EXPECT_EQ(raisedErrorNumber([] { normaliseFileName("q:\\files.bbs"); }),
             errors::DeviceUnavailable);
-  drives.currentDirectories['C'] = {{}, ENODEV};
+  drives.currentDirectories['C'] = {{}, HostFailure::NoSuchDevice};
   EXPECT_EQ(raisedErrorNumber([] { normaliseFileName("c:files.bbs"); }), errors::DeviceUnavailable);
   // A name from the root needs no current directory.
   EXPECT_EQ(normaliseFileName("c:\\files.bbs").fullName, "C:\\FILES.BBS");
@@ -104,18 +112,18 @@ TEST(DosHostPaths, AMissingDriveOrUnknownDirectoryIsDeviceUnavailable) {
 TEST(DosHostPaths, ADeviceFailureAskingTheCurrentDirectoryStands) {
   DosDrives drives;
   const struct {
-    int hostError;
+    HostFailure hostFailure;
     std::uint8_t runError;
   } cases[] = {
-      {EIO, errors::DeviceIoError},
-      {host_errno::noMedium, errors::DiskNotReady},
-      {host_errno::wrongMedium, errors::DiskMediaError},
-      {EACCES, errors::DeviceUnavailable},
+      {HostFailure::IoError, errors::DeviceIoError},
+      {HostFailure::NoMedium, errors::DiskNotReady},
+      {HostFailure::WrongMedium, errors::DiskMediaError},
+      {HostFailure::AccessDenied, errors::DeviceUnavailable},
   };
   for (const auto& c : cases) {
-    drives.currentDirectories['C'] = {{}, c.hostError};
+    drives.currentDirectories['C'] = {{}, c.hostFailure};
     EXPECT_EQ(raisedErrorNumber([] { normaliseFileName("c:files.bbs"); }), c.runError)
-        << c.hostError;
+        << static_cast<int>(c.hostFailure);
   }
 }
 

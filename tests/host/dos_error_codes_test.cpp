@@ -48,8 +48,9 @@ constexpr DosErrorCase dosErrorCases[] = {
 
 TEST(DosErrorTable, EachCodeGivesItsRunError) {
   for (const DosErrorCase& c : dosErrorCases) {
-    EXPECT_EQ(int{runErrorForHostError(c.step, c.mode, DiskFile, hostErrorOfDosError(c.dosError))},
-              int{c.runError})
+    EXPECT_EQ(
+        int{runErrorForHostFailure(c.step, c.mode, DiskFile, hostFailureOfDosError(c.dosError))},
+        int{c.runError})
         << c.name << " (" << c.dosError << ")";
   }
 }
@@ -208,9 +209,9 @@ constexpr CriticalErrorCase criticalErrorCases[] = {
 
 TEST(CriticalErrors, EachGivesItsRunError) {
   for (const CriticalErrorCase& c : criticalErrorCases) {
-    EXPECT_EQ(
-        int{runErrorForHostError(c.step, c.mode, c.channel, hostErrorOfCriticalError(c.failure))},
-        int{c.runError})
+    EXPECT_EQ(int{runErrorForHostFailure(c.step, c.mode, c.channel,
+                                         hostFailureOfCriticalError(c.failure))},
+              int{c.runError})
         << c.name;
   }
 }

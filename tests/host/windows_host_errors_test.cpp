@@ -94,7 +94,7 @@ constexpr WindowsErrorCase cases[] = {
 
 TEST(WindowsErrorTable, EachCodeGivesItsRunError) {
   for (const WindowsErrorCase& c : cases) {
-    EXPECT_EQ(int{runErrorForHostError(c.step, c.mode, c.channel, hostErrorOf(c.windowsError))},
+    EXPECT_EQ(int{runErrorForHostFailure(c.step, c.mode, c.channel, hostFailureOf(c.windowsError))},
               int{c.runError})
         << c.name << " (" << c.windowsError << ")";
   }

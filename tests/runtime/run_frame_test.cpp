@@ -116,7 +116,9 @@ class FullDisk : public HostFileSystem {
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
     return host().readBytes(handle, into, size);
   }
-  HostResult<std::size_t> writeBytes(int, const char*, std::size_t) override { return {0, ENOSPC}; }
+  HostResult<std::size_t> writeBytes(int, const char*, std::size_t) override {
+    return {0, HostFailure::NoSpace};
+  }
   HostResult<bool> truncate(int handle) override { return host().truncate(handle); }
   HostResult<bool> closeHandle(int handle) override { return host().closeHandle(handle); }
   HostResult<HostFileKind> handleKind(int handle) override { return host().handleKind(handle); }

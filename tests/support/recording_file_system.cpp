@@ -56,7 +56,7 @@ std::string RecordingFileSystem::pathOf(int handle) const {
 }
 
 HostResult<int> RecordingFileSystem::opened(HostResult<int> result, const std::string& path) {
-  if (result.error == 0) openPaths_[result.value] = path;
+  if (result.failure == HostFailure::None) openPaths_[result.value] = path;
   return result;
 }
 
@@ -67,26 +67,26 @@ std::string RecordingFileSystem::realPath(const std::string& path) const {
 
 HostResult<int> RecordingFileSystem::openForReading(const std::string& path) {
   if (const InjectedFault* fault = record({"openForReading", path, 0, {}})) {
-    return {-1, fault->error};
+    return {-1, fault->failure};
   }
   return opened(real_.openForReading(realPath(path)), path);
 }
 
 HostResult<int> RecordingFileSystem::openForWriting(const std::string& path) {
   if (const InjectedFault* fault = record({"openForWriting", path, 0, {}})) {
-    return {-1, fault->error};
+    return {-1, fault->failure};
   }
   return opened(real_.openForWriting(realPath(path)), path);
 }
 
 HostResult<int> RecordingFileSystem::createFile(const std::string& path) {
-  if (const InjectedFault* fault = record({"createFile", path, 0, {}})) return {-1, fault->error};
+  if (const InjectedFault* fault = record({"createFile", path, 0, {}})) return {-1, fault->failure};
   return real_.createFile(realPath(path));
 }
 
 HostResult<std::size_t> RecordingFileSystem::readBytes(int handle, char* into, std::size_t size) {
   if (const InjectedFault* fault = record({"readBytes", pathOf(handle), size, {}}))
-    return {0, fault->error};
+    return {0, fault->failure};
   return real_.readBytes(handle, into, size);
 }
 
@@ -95,14 +95,14 @@ HostResult<std::size_t> RecordingFileSystem::writeBytes(int handle, const char* 
   if (const InjectedFault* fault =
           record({"writeBytes", pathOf(handle), size, std::string(from, size)})) {
     const auto stored = real_.writeBytes(handle, from, std::min(size, fault->storeAtMost));
-    return {stored.value, fault->error};
+    return {stored.value, fault->failure};
   }
   return real_.writeBytes(handle, from, size);
 }
 
 HostResult<bool> RecordingFileSystem::truncate(int handle) {
   if (const InjectedFault* fault = record({"truncate", pathOf(handle), 0, {}}))
-    return {false, fault->error};
+    return {false, fault->failure};
   return real_.truncate(handle);
 }
 
@@ -111,7 +111,7 @@ HostResult<bool> RecordingFileSystem::closeHandle(int handle) {
   openPaths_.erase(handle);
   // The handle is released either way, as a host does.
   const auto closed = real_.closeHandle(handle);
-  if (fault != nullptr) return {false, fault->error};
+  if (fault != nullptr) return {false, fault->failure};
   return closed;
 }
 
@@ -137,16 +137,16 @@ HostResult<HostFileIdentity> RecordingFileSystem::pathIdentity(const std::string
 
 HostResult<std::vector<std::string>> RecordingFileSystem::listDirectory(const std::string& path) {
   if (const InjectedFault* fault = record({"listDirectory", path, 0, {}})) {
-    return {{}, fault->error};
+    return {{}, fault->failure};
   }
   return real_.listDirectory(path);
 }
 
 HostResult<std::string> RecordingFileSystem::currentDirectory() {
   if (const InjectedFault* fault = record({"currentDirectory", {}, 0, {}})) {
-    return {{}, fault->error};
+    return {{}, fault->failure};
   }
-  if (workingDirectory) return {*workingDirectory, 0};
+  if (workingDirectory) return {*workingDirectory, HostFailure::None};
   return real_.currentDirectory();
 }
 

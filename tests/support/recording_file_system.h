@@ -24,7 +24,8 @@ struct HostCall {
 
 struct InjectedFault {
   std::string operation;
-  int error = 0;  // 0 with writeBytes: a write that stores less without a reason
+  // None with writeBytes: a write that stores less without a reason.
+  HostFailure failure = HostFailure::None;
   // The how-manieth call of that operation fails, counting from 1; 0 makes
   // every call fail.
   int onCall = 1;

@@ -83,12 +83,13 @@ void writeNumbered(std::string_view name, unsigned count) {
 void tellKind(std::string_view name) {
   HostFileSystem& host = hostFileSystem();
   const auto opened = host.openForReading(std::string(name));
-  if (opened.error != 0) {
+  if (opened.failure != HostFailure::None) {
     print("NOT OPENED\r\n");
     return;
   }
   const auto kind = host.handleKind(opened.value);
-  print(kind.error == 0 && kind.value == HostFileKind::Stream ? "DEVICE\r\n" : "FILE\r\n");
+  print(kind.failure == HostFailure::None && kind.value == HostFileKind::Stream ? "DEVICE\r\n"
+                                                                                : "FILE\r\n");
   host.closeHandle(opened.value);
 }
 
@@ -121,8 +122,8 @@ void raiseCriticalError(std::uint8_t what, std::uint8_t errorCode, std::uint16_t
   const Channel channel = (attributes & 0x8000U) != 0 && (what & 0x80U) != 0
                               ? Channel::CharacterDevice
                               : Channel::DiskFile;
-  const std::uint8_t runError = runErrorForHostError(HostStep::WriteOut, LineFileMode::Writing,
-                                                     channel, hostErrorOfCriticalError(*failure));
+  const std::uint8_t runError = runErrorForHostFailure(
+      HostStep::WriteOut, LineFileMode::Writing, channel, hostFailureOfCriticalError(*failure));
   print("ANSWER " + decimal(dos::low(ax)) + " ERROR " + decimal(runError) + "\r\n");
 }
 
