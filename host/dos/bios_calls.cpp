@@ -7,18 +7,13 @@ namespace {
 
 Registers callVideo(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
                     std::uint16_t dx = 0) {
-  Registers video;
-  video.ax = ax;
-  video.bx = bx;
-  video.cx = cx;
-  video.dx = dx;
+  Registers video{ax, bx, cx, dx};
   callVideoBios(video);
   return video;
 }
 
 Registers callKeyboard(std::uint16_t ax) {
-  Registers key;
-  key.ax = ax;
+  Registers key{ax};
   callKeyboardBios(key);
   return key;
 }

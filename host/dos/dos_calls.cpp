@@ -10,11 +10,7 @@ DosAnswer answerOf(const Registers& registers, std::uint16_t value) {
 }
 
 DosAnswer callWith(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t dx) {
-  Registers registers;
-  registers.ax = ax;
-  registers.bx = bx;
-  registers.cx = cx;
-  registers.dx = dx;
+  Registers registers{ax, bx, cx, dx};
   callDos(registers);
   return answerOf(registers, registers.ax);
 }
