@@ -116,10 +116,6 @@ void takeConsole() {}
 void retakeConsole() {}
 void giveConsoleBack() {}
 
-// The Pause key holds the machine inside the BIOS until the next key; no
-// output waits on anything the program could let go.
-void restartHeldOutput() {}
-
 // The BIOS knows where its cursor is: nothing is asked of the keyboard, no
 // key can be taken for an answer and none can come late.
 std::optional<CursorPosition> queryCursorPosition(std::chrono::milliseconds /*timeout*/) {

@@ -20,6 +20,7 @@
 #include "host/console.h"
 #include "host/fd_output.h"
 #include "host/posix/posix_calls.h"
+#include "host/posix/posix_console.h"
 #include "host/typed_keys.h"
 
 namespace kolvex::screen {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/console.h"
+#include "host/posix/posix_console.h"
 
 namespace kolvex {
 namespace {

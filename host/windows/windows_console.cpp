@@ -202,10 +202,6 @@ void giveConsoleBack() {
   }
 }
 
-// The console has no stop key that holds output: Pause suspends the
-// program inside the console itself, and any key lets it go on.
-void restartHeldOutput() {}
-
 // The console knows where its cursor is; nothing is asked of the user's
 // side, no key can be taken for an answer and none can come late.
 std::optional<CursorPosition> queryCursorPosition(std::chrono::milliseconds /*timeout*/) {
