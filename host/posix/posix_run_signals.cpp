@@ -106,13 +106,6 @@ bool takeJobStopRequest() {
   return true;
 }
 
-// Ctrl+S holds the output in the terminal, which needs nothing of the run.
-bool takeSuspendRequest() {
-  return false;
-}
-
-void holdWhileSuspended() {}
-
 void blockRunSignals() {
   sigset_t blocked;
   sigemptyset(&blocked);

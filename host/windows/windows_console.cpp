@@ -32,7 +32,6 @@ std::atomic<bool> outputChanged{false};
 
 DWORD savedInputMode = 0;
 UINT savedInputCodePage = 0;
-DWORD runMode = 0;
 bool takeTried = false;
 std::atomic<bool> modesTaken{false};
 
@@ -162,14 +161,11 @@ void takeConsole() {
   // Keys are neither echoed nor held back for a whole line and stay queued
   // for whoever reads next (the shell, after the end); Ctrl+C and
   // Ctrl+Break still reach the control handler.
-  runMode = (savedInputMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT)) |
-            ENABLE_PROCESSED_INPUT;
+  const DWORD runMode =
+      (savedInputMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT)) |
+      ENABLE_PROCESSED_INPUT;
   modesTaken = true;
   ::SetConsoleMode(consoleInput, runMode);
-}
-
-void retakeConsole() {
-  if (modesTaken) ::SetConsoleMode(consoleInput, runMode);
 }
 
 // The console's own output, whatever standard output is: the visible
@@ -210,8 +206,6 @@ std::optional<CursorPosition> queryCursorPosition(std::chrono::milliseconds /*ti
   return CursorPosition{info->dwCursorPosition.Y - info->srWindow.Top + 1,
                         info->dwCursorPosition.X - info->srWindow.Left + 1};
 }
-
-void awaitLateCursorAnswer(std::chrono::milliseconds /*limitAfterQuery*/) {}
 
 void discardTypedKeys() {
   if (consoleInput != INVALID_HANDLE_VALUE) ::FlushConsoleInputBuffer(consoleInput);
@@ -276,11 +270,6 @@ WakeWindow::~WakeWindow() {
 
 void wakeConsole() {
   if (wakeWindowOpen && wakeEvent != nullptr) ::SetEvent(wakeEvent);
-}
-
-// Every key going down that the wait reports ends the pause.
-bool typedKeyEndsPause(KeyWatch& /*keys*/) {
-  return true;
 }
 
 bool takeKeyPress() {

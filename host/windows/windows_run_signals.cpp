@@ -69,26 +69,11 @@ void giveBackSignals() {
   ::SetUnhandledExceptionFilter(previousFilter);
 }
 
-// The console has no job control.
-bool takeJobStopRequest() {
-  return false;
-}
-
-// The Pause key holds the output in the console, which needs nothing of
-// the run.
-bool takeSuspendRequest() {
-  return false;
-}
-
-void holdWhileSuspended() {}
-
 void blockRunSignals() {
   // Ctrl+C from here on is ignored rather than ending the process halfway
   // through its last steps.
   ::SetConsoleCtrlHandler(nullptr, TRUE);
 }
-
-void stopWithDefaultAction() {}
 
 // Every way a run is cut short ends with the status of a program Ctrl+C
 // ended, so that a batch file never takes it for a finished run.
