@@ -208,14 +208,6 @@ bool takeBreakRequest() {
   return true;
 }
 
-bool takeJobStopRequest() {
-  return false;
-}
-
-int terminateRequest() {
-  return 0;
-}
-
 bool takeSuspendRequest() {
   if (suspendToggleRequested == 0) return false;
   suspendToggleRequested = 0;
@@ -237,10 +229,6 @@ void holdWhileSuspended() {
   suspended = 0;
   dos::interruptsOn();
 }
-
-void blockRunSignals() {}
-
-void stopWithDefaultAction() {}
 
 // Only the break ends a run this way on DOS: with the status a shell gives
 // a program its interrupt signal ended, so that a batch file's
