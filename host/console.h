@@ -74,10 +74,6 @@ void clearStartingConsole();
 // safe from any thread and more than once: a fatal signal calls it too.
 void giveConsoleBack();
 
-// Lets output held by the stop key go on, and switches the stop key off for
-// the rest of the run. Async-signal-safe.
-void restartHeldOutput();
-
 // Asks where the cursor stands and reads the answer, with echo and line
 // editing off only for the moment of the question; keys typed meanwhile are
 // put back behind it. Keys already typed give nothing without asking:

@@ -8,7 +8,8 @@ set -eu
 cd "$(dirname "$0")/.."
 
 # The layers from the bottom up; folders on one level do not use each other.
-# host/ is one layer: its own headers and shared files, and one folder per
+# host/ is one layer: its own headers and shared files, the defaults a
+# platform takes for what it lacks (host/defaults), and one folder per
 # platform (host/posix, host/windows, host/dos) of which a build takes one.
 level() {
   case "$1" in
@@ -21,7 +22,7 @@ level() {
   esac
 }
 
-folders="errors text host host/posix host/windows host/dos files screen runtime driver"
+folders="errors text host host/defaults host/posix host/windows host/dos files screen runtime driver"
 platforms="posix windows dos"
 system_headers='unistd\.h|termios\.h|poll\.h|fcntl\.h|dirent\.h|signal\.h|pthread\.h|sys/[a-z_]*\.h|windows\.h|winerror\.h|io\.h|conio\.h'
 faults=$(mktemp)
@@ -30,7 +31,9 @@ trap 'rm -f "$faults"' EXIT
 for folder in $folders; do
   layer=${folder%%/*}
   platform=""
-  [ "$layer" = "$folder" ] || platform=${folder#*/}
+  case "$folder" in
+    host/posix | host/windows | host/dos) platform=${folder#*/} ;;
+  esac
   own=$(level "$layer")
   for file in "$folder"/*.h "$folder"/*.cpp; do
     [ -e "$file" ] || continue

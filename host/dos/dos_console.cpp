@@ -59,34 +59,10 @@ void clearStartingConsole() {
   display.placeCursor(1, 1);
 }
 
-// The BIOS keyboard echoes nothing and holds nothing back for a line, and
-// the break key's handling is the run-time layer's: there is no mode of
-// the console to set or to put back.
-void takeConsole() {}
-void retakeConsole() {}
-void giveConsoleBack() {}
-
-// The Pause key holds the machine inside the BIOS until the next key; no
-// output waits on anything the program could let go.
-void restartHeldOutput() {}
-
 // The BIOS knows where its cursor is: nothing is asked of the keyboard, no
 // key can be taken for an answer and none can come late.
 std::optional<CursorPosition> queryCursorPosition(std::chrono::milliseconds /*timeout*/) {
   return pcTextDisplay().cursor();
 }
-
-void awaitLateCursorAnswer(std::chrono::milliseconds /*limitAfterQuery*/) {}
-
-// Only a key that went down gets into the BIOS buffer, and there it stays
-// for the shell.
-bool typedKeyEndsPause(KeyWatch& /*keys*/) {
-  return true;
-}
-
-// The BIOS keyboard already gives every key, Ctrl+C and Ctrl+S included,
-// and echoes none: no mode to change for a single key.
-SingleKeyModes::SingleKeyModes() {}
-SingleKeyModes::~SingleKeyModes() {}
 
 }  // namespace kolvex::screen

@@ -89,18 +89,6 @@ void giveBackSignals() {
   dos::giveInterruptBack(dosControlCVector);
 }
 
-bool takeJobStopRequest() {
-  return false;
-}
-
-int terminateRequest() {
-  return 0;
-}
-
-void blockRunSignals() {}
-
-void stopWithDefaultAction() {}
-
 // Only the break ends a run this way on DOS: with the status a shell gives
 // a program its interrupt signal ended, so that a batch file's
 // IF ERRORLEVEL 1 never takes the run for a finished one.

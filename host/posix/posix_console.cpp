@@ -19,6 +19,8 @@
 
 #include "host/console.h"
 #include "host/fd_output.h"
+#include "host/posix/posix_calls.h"
+#include "host/posix/posix_console.h"
 #include "host/typed_keys.h"
 
 namespace kolvex::screen {
@@ -56,7 +58,7 @@ LateAnswer lateAnswer;
 void openConsole() {
   if (consoleOpened) return;
   consoleOpened = true;
-  consoleFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  consoleFd = posix::openHandle("/dev/tty", O_RDWR);
   int ends[2];
   if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
     wakeRead = ends[0];
@@ -77,7 +79,7 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 // its cursor stands.
 bool isQueryableTerminal(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && (flags & O_ACCMODE) == O_RDWR && ::isatty(fd) != 0;
+  return flags >= 0 && (flags & O_ACCMODE) == O_RDWR && isTerminal(fd);
 }
 
 int pendingInputBytes(int fd) {
@@ -88,7 +90,7 @@ int pendingInputBytes(int fd) {
 
 void drainWake() {
   char buffer[64];
-  while (wakeRead >= 0 && ::read(wakeRead, buffer, sizeof buffer) > 0) {
+  while (wakeRead >= 0 && posix::readSome(wakeRead, buffer, sizeof buffer) > 0) {
   }
 }
 
@@ -152,8 +154,7 @@ void readPending(int fd, std::string& keys) {
   for (int waiting = pendingInputBytes(fd); waiting > 0; waiting = pendingInputBytes(fd)) {
     char buffer[256];
     const auto wanted = std::min(static_cast<std::size_t>(waiting), sizeof buffer);
-    const ssize_t got = ::read(fd, buffer, wanted);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = posix::readSome(fd, buffer, wanted);
     if (got <= 0) return;
     keys.append(buffer, static_cast<std::size_t>(got));
   }
@@ -245,7 +246,7 @@ termios runModesFrom(termios modes) {
 ConsoleFacts probeConsole() {
   openConsole();
   ConsoleFacts facts;
-  facts.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
+  facts.outputIsTerminal = isTerminal(STDOUT_FILENO);
   std::optional<CursorPosition> size = terminalSize(STDOUT_FILENO);
   if (!size && consoleFd >= 0) size = terminalSize(consoleFd);
   if (size) {
@@ -331,9 +332,7 @@ std::optional<CursorPosition> queryCursorPosition(std::chrono::milliseconds time
     if (waitOn(fd, deadline, answer, false) != ConsoleWait::KeyTyped) break;
     // One byte at a time: a key typed just after the answer stays queued.
     char byte = 0;
-    const ssize_t got = ::read(fd, &byte, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (posix::readSome(fd, &byte, 1) <= 0) break;
     reply += byte;
     if (byte == 'R') report = findCursorReport(reply);
   }
@@ -402,7 +401,8 @@ void wakeConsole() {
   if (wakeWindowOpen == 0 || wakeWrite < 0) return;
   const int savedErrno = errno;
   const char wake = 1;
-  [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &wake, 1);
+  // A full pipe already holds a wake.
+  posix::writeAll(wakeWrite, &wake, 1);
   errno = savedErrno;
 }
 

@@ -5,21 +5,19 @@
 
 #include <cerrno>
 
+#include "host/posix/posix_calls.h"
+
 namespace kolvex::screen {
 
 void sendAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (written < 0 && errno == EAGAIN) {
-      pollfd room{fd, POLLOUT, 0};
-      ::poll(&room, 1, -1);
-    } else {
-      return;
-    }
+  for (;;) {
+    const posix::Written written = posix::writeAll(fd, bytes.data(), bytes.size());
+    if (!written.failed || errno != EAGAIN) return;
+    // A descriptor that whoever shares it made non-blocking is full: the
+    // rest goes once the reader has made room.
+    bytes.remove_prefix(written.stored);
+    pollfd room{fd, POLLOUT, 0};
+    ::poll(&room, 1, -1);
   }
 }
 

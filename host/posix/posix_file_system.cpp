@@ -9,21 +9,12 @@
 
 #include "host/file_system.h"
 #include "host/posix/posix_host_errors.h"
+#include "host/posix/posix_calls.h"
 
 namespace kolvex {
 namespace {
 
-// Handles never leak into child processes, and opening a terminal by name
-// must not make it the controlling one.
-constexpr int commonOpenFlags = O_CLOEXEC | O_NOCTTY;
-
-template <typename Call>
-auto retryInterrupted(Call call) {
-  for (;;) {
-    auto result = call();
-    if (result >= 0 || errno != EINTR) return result;
-  }
-}
+using posix::retryInterrupted;
 
 // Why the call just made failed.
 HostFailure lastFailure() {
@@ -42,8 +33,7 @@ HostFileIdentity identityOf(const struct stat& status) {
 }
 
 HostResult<int> openWith(const std::string& path, int flags, mode_t mode = 0) {
-  const int handle =
-      retryInterrupted([&] { return ::open(path.c_str(), flags | commonOpenFlags, mode); });
+  const int handle = posix::openHandle(path.c_str(), flags, mode);
   if (handle < 0) return {-1, lastFailure()};
   return {handle, HostFailure::None};
 }
@@ -69,22 +59,14 @@ class PosixFileSystem final : public HostFileSystem {
   }
 
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
-    const ssize_t delivered = retryInterrupted([&] { return ::read(handle, into, size); });
+    const ssize_t delivered = posix::readSome(handle, into, size);
     if (delivered < 0) return {0, lastFailure()};
     return {static_cast<std::size_t>(delivered), HostFailure::None};
   }
 
   HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override {
-    // A regular file takes everything in one call unless it is full, so the
-    // loop only runs again after a partial write, to learn why it stopped.
-    std::size_t stored = 0;
-    while (stored < size) {
-      const ssize_t written =
-          retryInterrupted([&] { return ::write(handle, from + stored, size - stored); });
-      if (written < 0) return {stored, lastFailure()};
-      if (written == 0) break;
-      stored += static_cast<std::size_t>(written);
-    }
+    const auto [stored, failed] = posix::writeAll(handle, from, size);
+    if (failed) return {stored, lastFailure()};
     return {stored, HostFailure::None};
   }
 

@@ -5,18 +5,17 @@
 #include <cstdlib>
 
 #include "host/console.h"
+#include "host/posix/posix_console.h"
+#include "host/recorded_requests.h"
 
 namespace kolvex {
 namespace {
 
-volatile std::sig_atomic_t breakRequested = 0;
 volatile std::sig_atomic_t jobStopRequested = 0;
-volatile std::sig_atomic_t terminateSignal = 0;
 
 // Every key going down ends a running pause; the signals stand for keys.
 extern "C" void onInterrupt(int) {
-  breakRequested = 1;
-  noteRunEvent();
+  recordBreakRequest();
   screen::wakeConsole();
 }
 
@@ -27,8 +26,7 @@ extern "C" void onJobStop(int) {
 }
 
 extern "C" void onTerminate(int signalNumber) {
-  terminateSignal = signalNumber;
-  noteRunEvent();
+  recordTerminateRequest(signalNumber);
   // Output held by the stop key would keep the program from ever reaching
   // the statement check that acts on the request.
   screen::restartHeldOutput();
@@ -102,28 +100,11 @@ void giveBackSignals() {
   signalsTaken = false;
 }
 
-bool takeBreakRequest() {
-  if (breakRequested == 0) return false;
-  breakRequested = 0;
-  return true;
-}
-
 bool takeJobStopRequest() {
   if (jobStopRequested == 0) return false;
   jobStopRequested = 0;
   return true;
 }
-
-int terminateRequest() {
-  return terminateSignal;
-}
-
-// Ctrl+S holds the output in the terminal, which needs nothing of the run.
-bool takeSuspendRequest() {
-  return false;
-}
-
-void holdWhileSuspended() {}
 
 void blockRunSignals() {
   sigset_t blocked;

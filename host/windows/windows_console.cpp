@@ -11,6 +11,7 @@
 
 #include "host/console.h"
 #include "host/windows/windows_console.h"
+#include "host/windows/windows_handles.h"
 
 namespace kolvex::screen {
 namespace {
@@ -31,7 +32,6 @@ std::atomic<bool> outputChanged{false};
 
 DWORD savedInputMode = 0;
 UINT savedInputCodePage = 0;
-DWORD runMode = 0;
 bool takeTried = false;
 std::atomic<bool> modesTaken{false};
 
@@ -41,12 +41,17 @@ bool singleKeyModeSet = false;
 HANDLE wakeEvent = nullptr;
 std::atomic<bool> wakeWindowOpen{false};
 
+// The console's own input or output (CONIN$, CONOUT$), whatever the
+// standard handles are.
+HANDLE openConsoleDevice(const wchar_t* name) {
+  return ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 void openConsole() {
   if (consoleOpened) return;
   consoleOpened = true;
-  consoleInput =
-      ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
+  consoleInput = openConsoleDevice(L"CONIN$");
   wakeEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
 }
 
@@ -112,28 +117,14 @@ bool answersKeyPrompt(const INPUT_RECORD& record) {
   }
 }
 
-HANDLE hostHandleOf(int fd) {
-  switch (fd) {
-    case 0:
-      return ::GetStdHandle(STD_INPUT_HANDLE);
-    case 1:
-      return ::GetStdHandle(STD_OUTPUT_HANDLE);
-    case 2:
-      return ::GetStdHandle(STD_ERROR_HANDLE);
-    case consoleInputFd:
-      return consoleInput;
-    default:
-      return INVALID_HANDLE_VALUE;
-  }
-}
-
 ConsoleFacts probeConsole() {
   openConsole();
   ConsoleFacts facts;
-  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  facts.outputIsTerminal = isTerminal(1);
-  if (facts.outputIsTerminal && !switchToTerminalOutput(output)) facts.dumbTerminal = true;
-  if (const auto size = terminalSize(1)) {
+  facts.outputIsTerminal = isTerminal(standardOutputNumber);
+  if (facts.outputIsTerminal && !switchToTerminalOutput(hostHandleOf(standardOutputNumber))) {
+    facts.dumbTerminal = true;
+  }
+  if (const auto size = terminalSize(standardOutputNumber)) {
     facts.rows = size->row;
     facts.columns = size->column;
   }
@@ -155,7 +146,7 @@ bool isTerminal(int fd) {
 }
 
 bool standardInputIsTerminal() {
-  return isTerminal(0);
+  return isTerminal(standardInputNumber);
 }
 
 void takeConsole() {
@@ -170,22 +161,17 @@ void takeConsole() {
   // Keys are neither echoed nor held back for a whole line and stay queued
   // for whoever reads next (the shell, after the end); Ctrl+C and
   // Ctrl+Break still reach the control handler.
-  runMode = (savedInputMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT)) |
-            ENABLE_PROCESSED_INPUT;
+  const DWORD runMode =
+      (savedInputMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT)) |
+      ENABLE_PROCESSED_INPUT;
   modesTaken = true;
   ::SetConsoleMode(consoleInput, runMode);
-}
-
-void retakeConsole() {
-  if (modesTaken) ::SetConsoleMode(consoleInput, runMode);
 }
 
 // The console's own output, whatever standard output is: the visible
 // window blanked in the console's grey on black, the cursor at its top.
 void clearStartingConsole() {
-  const HANDLE console =
-      ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE console = openConsoleDevice(L"CONOUT$");
   if (console == INVALID_HANDLE_VALUE) return;
   if (const auto info = bufferInfo(console)) {
     const SMALL_RECT window = info->srWindow;
@@ -212,20 +198,14 @@ void giveConsoleBack() {
   }
 }
 
-// The console has no stop key that holds output: Pause suspends the
-// program inside the console itself, and any key lets it go on.
-void restartHeldOutput() {}
-
 // The console knows where its cursor is; nothing is asked of the user's
 // side, no key can be taken for an answer and none can come late.
 std::optional<CursorPosition> queryCursorPosition(std::chrono::milliseconds /*timeout*/) {
-  const auto info = bufferInfo(::GetStdHandle(STD_OUTPUT_HANDLE));
+  const auto info = bufferInfo(hostHandleOf(standardOutputNumber));
   if (!info) return std::nullopt;
   return CursorPosition{info->dwCursorPosition.Y - info->srWindow.Top + 1,
                         info->dwCursorPosition.X - info->srWindow.Left + 1};
 }
-
-void awaitLateCursorAnswer(std::chrono::milliseconds /*limitAfterQuery*/) {}
 
 void discardTypedKeys() {
   if (consoleInput != INVALID_HANDLE_VALUE) ::FlushConsoleInputBuffer(consoleInput);
@@ -290,11 +270,6 @@ WakeWindow::~WakeWindow() {
 
 void wakeConsole() {
   if (wakeWindowOpen && wakeEvent != nullptr) ::SetEvent(wakeEvent);
-}
-
-// Every key going down that the wait reports ends the pause.
-bool typedKeyEndsPause(KeyWatch& /*keys*/) {
-  return true;
 }
 
 bool takeKeyPress() {

@@ -1,14 +1,13 @@
 // The file system on the Win32 API. Host paths are UTF-8 with "/" between
 // components ("D:/BBS/FILES.BBS"); they become UTF-16 only here, at the
-// call. The layer's handles are small numbers: slots of a table of Windows
-// handles, the first two borrowed from standard input and output.
+// call. The layer's handles are the numbers of windows_handles.h.
 #include <windows.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "host/file_system.h"
+#include "host/windows/windows_handles.h"
 #include "host/windows/windows_host_errors.h"
 
 namespace kolvex {
@@ -55,60 +54,11 @@ std::string hostPathFrom(const std::wstring& path) {
   return result;
 }
 
-constexpr int standardInputSlot = 0;
-constexpr int standardOutputSlot = 1;
-constexpr int firstOwnSlot = 3;
-
-class HandleTable {
- public:
-  int add(HANDLE handle) {
-    const std::lock_guard lock(mutex_);
-    for (std::size_t slot = firstOwnSlot; slot < handles_.size(); ++slot) {
-      if (handles_[slot] == INVALID_HANDLE_VALUE) {
-        handles_[slot] = handle;
-        return static_cast<int>(slot);
-      }
-    }
-    if (handles_.size() < firstOwnSlot) handles_.resize(firstOwnSlot, INVALID_HANDLE_VALUE);
-    handles_.push_back(handle);
-    return static_cast<int>(handles_.size() - 1);
-  }
-
-  HANDLE find(int slot) {
-    if (slot == standardInputSlot) return ::GetStdHandle(STD_INPUT_HANDLE);
-    if (slot == standardOutputSlot) return ::GetStdHandle(STD_OUTPUT_HANDLE);
-    const std::lock_guard lock(mutex_);
-    if (slot < firstOwnSlot || static_cast<std::size_t>(slot) >= handles_.size()) {
-      return INVALID_HANDLE_VALUE;
-    }
-    return handles_[static_cast<std::size_t>(slot)];
-  }
-
-  HANDLE take(int slot) {
-    const std::lock_guard lock(mutex_);
-    if (slot < firstOwnSlot || static_cast<std::size_t>(slot) >= handles_.size()) {
-      return INVALID_HANDLE_VALUE;
-    }
-    const HANDLE handle = handles_[static_cast<std::size_t>(slot)];
-    handles_[static_cast<std::size_t>(slot)] = INVALID_HANDLE_VALUE;
-    return handle;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<HANDLE> handles_;
-};
-
-HandleTable& handleTable() {
-  static HandleTable table;
-  return table;
-}
-
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 HostResult<int> addOpened(HANDLE handle) {
   if (handle == INVALID_HANDLE_VALUE) return {-1, lastFailure()};
-  return {handleTable().add(handle), HostFailure::None};
+  return {addHostHandle(handle), HostFailure::None};
 }
 
 // Opens for writing without following a link (a reparse point) that is
@@ -194,8 +144,7 @@ class WindowsFileSystem final : public HostFileSystem {
 
   HostResult<std::size_t> readBytes(int handle, char* into, std::size_t size) override {
     DWORD delivered = 0;
-    const DWORD asked = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
-    if (::ReadFile(handleTable().find(handle), into, asked, &delivered, nullptr) == 0) {
+    if (::ReadFile(hostHandleOf(handle), into, oneCallSize(size), &delivered, nullptr) == 0) {
       const DWORD error = ::GetLastError();
       // A pipe whose writer is gone is at its end.
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, HostFailure::None};
@@ -205,23 +154,13 @@ class WindowsFileSystem final : public HostFileSystem {
   }
 
   HostResult<std::size_t> writeBytes(int handle, const char* from, std::size_t size) override {
-    const HANDLE target = handleTable().find(handle);
-    std::size_t stored = 0;
-    while (stored < size) {
-      const std::size_t left = size - stored;
-      const DWORD asked = left > MAXDWORD ? MAXDWORD : static_cast<DWORD>(left);
-      DWORD written = 0;
-      if (::WriteFile(target, from + stored, asked, &written, nullptr) == 0) {
-        return {stored + written, lastFailure()};
-      }
-      if (written == 0) break;
-      stored += written;
-    }
+    const auto [stored, failed] = writeAll(hostHandleOf(handle), from, size);
+    if (failed) return {stored, lastFailure()};
     return {stored, HostFailure::None};
   }
 
   HostResult<bool> truncate(int handle) override {
-    const HANDLE target = handleTable().find(handle);
+    const HANDLE target = hostHandleOf(handle);
     LARGE_INTEGER start{};
     if (::SetFilePointerEx(target, start, nullptr, FILE_BEGIN) == 0 ||
         ::SetEndOfFile(target) == 0) {
@@ -231,7 +170,7 @@ class WindowsFileSystem final : public HostFileSystem {
   }
 
   HostResult<bool> closeHandle(int handle) override {
-    const HANDLE target = handleTable().take(handle);
+    const HANDLE target = takeHostHandle(handle);
     if (target == INVALID_HANDLE_VALUE) return {false, HostFailure::Other};
     // Whatever Windows still held for the file is on the disk once the
     // handle is closed; a failure here is the last word on the writes.
@@ -241,12 +180,12 @@ class WindowsFileSystem final : public HostFileSystem {
 
   HostResult<HostFileKind> handleKind(int handle) override {
     HostFailure failure = HostFailure::None;
-    const HostFileKind kind = kindOf(handleTable().find(handle), failure);
+    const HostFileKind kind = kindOf(hostHandleOf(handle), failure);
     return {kind, failure};
   }
 
   HostResult<HostFileIdentity> handleIdentity(int handle) override {
-    const HANDLE target = handleTable().find(handle);
+    const HANDLE target = hostHandleOf(handle);
     if (::GetFileType(target) != FILE_TYPE_DISK) return {{}, HostFailure::Unsupported};
     return identityOf(target);
   }
@@ -339,11 +278,11 @@ HostFileSystem& platformFileSystem() {
 }
 
 int standardInputHandle() {
-  return standardInputSlot;
+  return standardInputNumber;
 }
 
 int standardOutputHandle() {
-  return standardOutputSlot;
+  return standardOutputNumber;
 }
 
 std::string hostSerialPortPath(int number) {

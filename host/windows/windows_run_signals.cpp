@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "host/console.h"
+#include "host/recorded_requests.h"
 #include "host/run_signals.h"
 #include "host/windows/windows_run_signals.h"
 
@@ -24,8 +25,6 @@ constexpr UINT controlCExit = 0xC000013AU;
 // comes first.
 constexpr DWORD closingWaitMilliseconds = 10000;
 
-std::atomic<bool> breakRequested{false};
-std::atomic<int> terminateSignal{0};
 std::atomic<bool> signalsTaken{false};
 LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
 
@@ -41,15 +40,13 @@ BOOL WINAPI onConsoleControl(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-      breakRequested = true;
-      noteRunEvent();
+      recordBreakRequest();
       screen::wakeConsole();
       return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-      terminateSignal = SIGTERM;
-      noteRunEvent();
+      recordTerminateRequest(SIGTERM);
       screen::wakeConsole();
       // Returning would let Windows end the process at once; the main
       // thread closes the files and ends it instead.
@@ -72,34 +69,11 @@ void giveBackSignals() {
   ::SetUnhandledExceptionFilter(previousFilter);
 }
 
-bool takeBreakRequest() {
-  return breakRequested.exchange(false);
-}
-
-// The console has no job control.
-bool takeJobStopRequest() {
-  return false;
-}
-
-int terminateRequest() {
-  return terminateSignal;
-}
-
-// The Pause key holds the output in the console, which needs nothing of
-// the run.
-bool takeSuspendRequest() {
-  return false;
-}
-
-void holdWhileSuspended() {}
-
 void blockRunSignals() {
   // Ctrl+C from here on is ignored rather than ending the process halfway
   // through its last steps.
   ::SetConsoleCtrlHandler(nullptr, TRUE);
 }
-
-void stopWithDefaultAction() {}
 
 // Every way a run is cut short ends with the status of a program Ctrl+C
 // ended, so that a batch file never takes it for a finished run.

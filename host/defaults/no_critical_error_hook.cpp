@@ -1,4 +1,5 @@
-// A host whose calls report device failures themselves: nothing to take.
+// A host whose calls give device failures back as ordinary error codes has
+// no critical-error hook: nothing to take, nothing to give back.
 #include "host/critical_errors.h"
 
 namespace kolvex {
