@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "host/file_system.h"
-#include "host/posix/posix_host_errors.h"
 #include "host/posix/posix_calls.h"
+#include "host/posix/posix_host_errors.h"
 
 namespace kolvex {
 namespace {
