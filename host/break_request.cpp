@@ -8,13 +8,20 @@ namespace kolvex {
 namespace {
 
 std::atomic<bool> breakRequested{false};
-static_assert(ATOMIC_BOOL_LOCK_FREE == 2);
+// Loaded, stored and exchanged in one instruction each, also on a 386,
+// which has no compare-and-swap and so calls a bool atomic only sometimes
+// lock-free.
+static_assert(ATOMIC_BOOL_LOCK_FREE != 0);
 
 }  // namespace
 
 void recordBreakRequest() {
   breakRequested = true;
   noteRunEvent();
+}
+
+bool breakRequestWaiting() {
+  return breakRequested;
 }
 
 bool takeBreakRequest() {

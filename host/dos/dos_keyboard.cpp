@@ -26,6 +26,7 @@
 #include "host/dos/dos_interrupts.h"
 #include "host/dos/dos_processor.h"
 #include "host/dos/pc_key_table.h"
+#include "host/recorded_requests.h"
 #include "host/run_signals.h"
 
 namespace kolvex {
@@ -39,8 +40,8 @@ constexpr std::uint8_t keyboardIntercept = 0x4F;
 constexpr std::uint16_t ctrlReleaseTicks = 18;
 
 // Written by the keyboard interrupt, read and cleared by the statement
-// check: one byte each, so neither can see half a change.
-volatile std::uint8_t breakRequested = 0;
+// check: one byte, so neither can see half a change. The break is a
+// request like every host's (recorded_requests.h).
 volatile std::uint8_t suspendToggleRequested = 0;
 // The watcher's view of the hold, set and cleared by the check.
 volatile std::uint8_t suspended = 0;
@@ -59,11 +60,13 @@ dos::AfterInterrupt onKeyboardIntercept(dos::InterruptFrame& frame) {
       actOnPcKey(scanByte, {(shifts & bios_data::ctrlHeld) != 0, (shifts & bios_data::altHeld) != 0,
                             suspended != 0, networkFound});
   if (action.endsPause) screen::wakeConsole();
-  if (action.requestsBreak) breakRequested = 1;
-  if (action.togglesSuspend) suspendToggleRequested = 1;
+  if (action.requestsBreak) recordBreakRequest();
+  if (action.togglesSuspend) {
+    suspendToggleRequested = 1;
+    noteRunEvent();
+  }
   // The screen keeps no printer echo, so Ctrl+PrtSc asks nothing of the
   // run; passed on, it still toggles DOS's own echo of its console.
-  if (action.requestsBreak || action.togglesSuspend) noteRunEvent();
   if (action.passedOn) return dos::AfterInterrupt::PassOn;
   frame.clearCarry();
   return dos::AfterInterrupt::Return;
@@ -139,12 +142,6 @@ void dropBreakKeys() {
 
 }  // namespace dos
 
-bool takeBreakRequest() {
-  if (breakRequested == 0) return false;
-  breakRequested = 0;
-  return true;
-}
-
 bool takeSuspendRequest() {
   if (suspendToggleRequested == 0) return false;
   suspendToggleRequested = 0;
@@ -159,7 +156,7 @@ bool takeSuspendRequest() {
 void holdWhileSuspended() {
   for (;;) {
     dos::interruptsOff();
-    if (suspendToggleRequested != 0 || breakRequested != 0) break;
+    if (suspendToggleRequested != 0 || breakRequestWaiting()) break;
     dos::haltUntilInterrupt();
   }
   suspendToggleRequested = 0;
