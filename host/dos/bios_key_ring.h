@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace kolvex::screen {
+namespace kolvex::dos {
 
 struct BiosKeyRing {
   std::uint16_t head = 0;
@@ -56,4 +56,4 @@ constexpr std::uint16_t dropBreakKeys(BiosKeyRing ring, ReadWord readWord, Write
   return kept;
 }
 
-}  // namespace kolvex::screen
+}  // namespace kolvex::dos

@@ -72,14 +72,14 @@ dos::AfterInterrupt onKeyboardIntercept(dos::InterruptFrame& frame) {
   return dos::AfterInterrupt::Return;
 }
 
-screen::BiosKeyRing biosKeyRing() {
+dos::BiosKeyRing biosKeyRing() {
   return {bios_data::keyRingHead.read(), bios_data::keyRingTail.read(),
           bios_data::keyRingStart.read(), bios_data::keyRingEnd.read()};
 }
 
 // The keys waiting in the BIOS buffer, each a key that went down.
 int keysWaiting() {
-  return screen::keysInRing(biosKeyRing());
+  return dos::keysInRing(biosKeyRing());
 }
 
 // The BIOS functions of the enhanced keyboard, where it has one.
@@ -131,7 +131,7 @@ void stopKeyWatcher() {
 // itself. The interrupts stay off so that no key comes in half way.
 void dropBreakKeys() {
   interruptsOff();
-  const std::uint16_t tail = screen::dropBreakKeys(
+  const std::uint16_t tail = dos::dropBreakKeys(
       biosKeyRing(), [](std::uint16_t at) { return bios_data::WordField{at}.read(); },
       [](std::uint16_t at, std::uint16_t key) { bios_data::WordField{at}.write(key); });
   bios_data::keyRingTail.write(tail);

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-namespace kolvex::screen {
+namespace kolvex::dos {
 namespace {
 
 TEST(BiosKeyRing, CountsTheWordsFromHeadToTailRoundTheRing) {
@@ -76,4 +76,4 @@ TEST(BiosKeyRing, DropsTheBreakKeysAndKeepsTheOthersInOrder) {
 }
 
 }  // namespace
-}  // namespace kolvex::screen
+}  // namespace kolvex::dos
